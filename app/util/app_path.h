@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace tillora {
+
+// The platform's path delimiter ("/" here, "\" on Windows).
+char PathDelim();
+
+// The program folder with a trailing delimiter: the folder of the running
+// executable, or the one set with SetAppPath (--app-dir).
+std::string GetAppPath();
+
+// Points the program folder elsewhere (tests, several desks on one machine).
+void SetAppPath(const std::string& dir);
+
+// Base name of the app's executable ("tillora"); the settings file is this
+// name with ".dat" in the program folder.
+std::string ProgramBaseName();
+
+// Trims leading and trailing blanks and appends the delimiter unless the
+// result is empty or already ends with it.
+std::string AddPathDelim(const std::string& path);
+
+}  // namespace tillora

@@ -1,0 +1,59 @@
+#include "cli/cli_command.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace tillora::cli {
+namespace {
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args,
+                                    const std::vector<std::string>& required,
+                                    const std::vector<std::string>& optional,
+                                    const std::vector<std::string>& flags) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (word.rfind("--", 0) != 0) {
+            std::cerr << "unexpected argument: " << word << '\n';
+            return std::nullopt;
+        }
+        const std::string name = word.substr(2);
+        if (Contains(flags, name)) {
+            options.insert_or_assign(name, std::string("y"));
+            continue;
+        }
+        if (!Contains(required, name) && !Contains(optional, name)) {
+            std::cerr << "unknown option: " << word << '\n';
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            std::cerr << "option " << word << " needs a value\n";
+            return std::nullopt;
+        }
+        options[name] = args[++i];
+    }
+    for (const std::string& name : required) {
+        if (!options.count(name)) {
+            std::cerr << "missing option: --" << name << '\n';
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+void PrintValue(const std::string& key, const std::string& value) {
+    std::cout << key << '=' << value << '\n';
+}
+
+int UsageError(const std::string& message) {
+    std::cerr << message << '\n';
+    return kExitUsage;
+}
+
+}  // namespace tillora::cli

@@ -1,0 +1,75 @@
+#include "cli/commands_basic.h"
+
+#include <iostream>
+
+#include "app/util/money_cn.h"
+#include "app/util/number_text.h"
+#include "cli/cli_command.h"
+#include "config/version.h"
+#include "settings/settings_file.h"
+
+namespace tillora::cli {
+
+int RunMoneyCn(const std::vector<std::string>& args) {
+    if (args.size() != 1 || !IsFloatStr(args[0])) {
+        return UsageError("usage: money-cn AMOUNT (a decimal amount such as 12.05)");
+    }
+    std::cout << MoneyToCnUpper(std::stod(args[0])) << '\n';
+    return kExitOk;
+}
+
+int RunVersion(const std::vector<std::string>& args) {
+    if (!args.empty()) return UsageError("usage: version");
+    PrintValue("version", kVersionText);
+    return kExitOk;
+}
+
+namespace {
+
+int ShowSettings() {
+    TReVavPara record;
+    const std::string status = LoadSettings("", record);
+    if (status != "OK") {
+        std::cerr << status << '\n';
+        return kExitFailure;
+    }
+    for (const StoredField& field : StoredFields(record)) {
+        const bool secret = field.name == "UserPass" && !field.value.empty();
+        PrintValue(field.name, secret ? "***" : field.value);
+    }
+    return kExitOk;
+}
+
+int SetSettings(const std::vector<std::string>& assignments) {
+    if (assignments.empty()) return UsageError("usage: settings set Name=Value ...");
+    TReVavPara record;
+    const std::string loaded = LoadSettings("", record);
+    if (loaded != "OK") {
+        std::cerr << loaded << '\n';
+        PrintValue("status", loaded);
+        return kExitFailure;
+    }
+    for (const std::string& assignment : assignments) {
+        const auto eq = assignment.find('=');
+        if (eq == std::string::npos) return UsageError("expected Name=Value: " + assignment);
+        const std::string name = assignment.substr(0, eq);
+        if (!SetStoredField(record, name, assignment.substr(eq + 1))) {
+            return UsageError("unknown setting or bad value: " + name);
+        }
+    }
+    const std::string saved = SaveSettings("", record);
+    PrintValue("status", saved);
+    return saved == "OK" ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+int RunSettings(const std::vector<std::string>& args) {
+    if (args.size() == 1 && args[0] == "show") return ShowSettings();
+    if (!args.empty() && args[0] == "set") {
+        return SetSettings(std::vector<std::string>(args.begin() + 1, args.end()));
+    }
+    return UsageError("usage: settings show | settings set Name=Value ...");
+}
+
+}  // namespace tillora::cli

@@ -1,0 +1,59 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/util/app_path.h"
+#include "cli/cli_command.h"
+#include "cli/commands_basic.h"
+#include "config/service_config.h"
+
+using namespace tillora::cli;
+
+namespace {
+
+// Every subcommand, in the order --help lists them.
+const CliCommand kCommands[] = {
+    {"money-cn", "money-cn AMOUNT", RunMoneyCn},
+    {"settings", "settings show | settings set Name=Value ...", RunSettings},
+    {"version", "version", RunVersion},
+};
+
+void PrintHelp(std::ostream& out) {
+    out << "usage: tillora-cli [--app-dir DIR] COMMAND [ARGS]\n\n"
+           "Output: key=value lines on stdout, messages on stderr.\n"
+           "Exit codes: 0 success, 1 failure, 2 bad usage, 3 payment unconfirmed.\n\n"
+           "Commands:\n";
+    for (const CliCommand& c : kCommands) out << "  " << c.usage << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && args[0] == "--app-dir") {
+        tillora::SetAppPath(args[1]);
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        PrintHelp(args.empty() ? std::cerr : std::cout);
+        return args.empty() ? kExitUsage : kExitOk;
+    }
+    const auto config = tillora::CurrentServiceConfig();
+    if (config.status != "OK") {
+        std::cerr << config.status << '\n';
+        return kExitFailure;
+    }
+    for (const CliCommand& c : kCommands) {
+        if (args[0] == c.name) {
+            try {
+                return c.run(std::vector<std::string>(args.begin() + 1, args.end()));
+            } catch (const std::exception& e) {
+                std::cerr << e.what() << '\n';
+                return kExitFailure;
+            }
+        }
+    }
+    std::cerr << "unknown command: " << args[0] << "\n\n";
+    PrintHelp(std::cerr);
+    return kExitUsage;
+}

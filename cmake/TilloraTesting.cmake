@@ -1,0 +1,17 @@
+# tillora_add_gtest(NAME SOURCES ... LIBS ... [LABELS ...])
+# One GoogleTest executable per folder; each test case becomes a ctest test.
+# LABELS: "unit" (core logic, runs in the sanitizer build too), "widget"
+# (offscreen Qt), "integration" (real servers on loopback), "e2e" (Xvfb).
+function(tillora_add_gtest name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    if(NOT ARG_LABELS)
+        set(ARG_LABELS unit)
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        TILLORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+        TILLORA_BIN_DIR="${PROJECT_BINARY_DIR}/bin")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+        PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
