@@ -2,13 +2,13 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <vector>
 
 #include "app/util/app_path.h"
+#include "app/util/file_read.h"
 #include "config/ini_file.h"
 
 namespace tillora {
@@ -111,16 +111,12 @@ ServiceConfigLoad ParseServiceConfig(const std::string& iniText) {
 
 ServiceConfigLoad LoadServiceConfig(const std::string& appDir) {
     const std::string path = appDir + kFileName;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) return {DefaultServiceConfig(), "OK"};
-        return {DefaultServiceConfig(), "无法读取服务配置文件 " + path};
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return {DefaultServiceConfig(), "无法读取服务配置文件 " + path};
-    return ParseServiceConfig(text.str());
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return {DefaultServiceConfig(), "OK"};
+    std::string text;
+    std::string error;
+    if (!ReadFileBytes(path, text, error)) return {DefaultServiceConfig(), error};
+    return ParseServiceConfig(text);
 }
 
 namespace {

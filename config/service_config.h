@@ -10,9 +10,9 @@ namespace tillora {
 // defaults come from service_defaults.cpp; "services.ini" in the program
 // folder overrides them entry by entry. Keys here are never printed or logged.
 struct PayServiceConfig {
-    std::string host;      // may carry a scheme and a port
-    std::string signKey;   // 32 hex characters, mixed case
-    std::string caFile;    // extra trusted CA (added to the system store)
+    std::string host;     // may carry a scheme and a port
+    std::string signKey;  // 32 hex characters, mixed case
+    std::string caFile;   // extra trusted CA (added to the system store)
     int connectTimeoutMs = 10000;
     int readTimeoutMs = 10000;
 };

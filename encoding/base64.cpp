@@ -20,7 +20,9 @@ constexpr std::array<std::uint8_t, 256> MakeDecodeTable() {
 // Foreign characters map to 0: they still yield bytes, as the decoder never fails.
 constexpr auto kDecode = MakeDecodeTable();
 
-std::uint32_t Sextet(char c) { return kDecode[static_cast<unsigned char>(c)]; }
+std::uint32_t Sextet(char c) {
+    return kDecode[static_cast<unsigned char>(c)];
+}
 
 }  // namespace
 

@@ -88,7 +88,9 @@ Block BlockAt(std::string_view bytes, std::size_t offset) {
     return b;
 }
 
-bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsTrimmed(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 }  // namespace
 

@@ -37,8 +37,12 @@ std::string Convert(std::string_view in, const char* to, const char* from) {
 
 }  // namespace
 
-std::string Utf8ToGbk(std::string_view utf8) { return Convert(utf8, "CP936", "UTF-8"); }
+std::string Utf8ToGbk(std::string_view utf8) {
+    return Convert(utf8, "CP936", "UTF-8");
+}
 
-std::string GbkToUtf8(std::string_view gbk) { return Convert(gbk, "UTF-8", "CP936"); }
+std::string GbkToUtf8(std::string_view gbk) {
+    return Convert(gbk, "UTF-8", "CP936");
+}
 
 }  // namespace tillora

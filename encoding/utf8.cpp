@@ -27,6 +27,8 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-std::size_t GbkLength(std::string_view utf8) { return Utf8ToGbk(utf8).size(); }
+std::size_t GbkLength(std::string_view utf8) {
+    return Utf8ToGbk(utf8).size();
+}
 
 }  // namespace tillora

@@ -1,13 +1,11 @@
 #include "settings/settings_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "app/util/app_path.h"
+#include "app/util/file_read.h"
 #include "app/util/file_write.h"
 #include "app/util/number_text.h"
 #include "app/util/system_info.h"
@@ -55,7 +53,9 @@ constexpr FieldDef kFields[] = {
     {"SpSkAmt", &TReVavPara::SpSkAmt},
 };
 
-std::string FileKey() { return CurrentServiceConfig().config.settings.fileKey; }
+std::string FileKey() {
+    return CurrentServiceConfig().config.settings.fileKey;
+}
 
 std::string ResolveName(const std::string& fileName) {
     return fileName.empty() ? DefaultSettingsFileName() : fileName;
@@ -84,19 +84,13 @@ bool ReadSettingsText(const std::string& path, std::string& text, std::string& e
     text.clear();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return true;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "读取设置文件失败：" + path + "（" + std::strerror(errno) + "）";
-        return false;
-    }
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes, error)) return false;
+    std::istringstream lines(bytes);
     std::string line;
-    while (std::getline(in, line)) {
+    while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         text += line + "\r\n";
-    }
-    if (in.bad()) {
-        error = "读取设置文件失败：" + path;
-        return false;
     }
     return true;
 }
@@ -109,7 +103,9 @@ int KeyTimeOutFromField(const std::string& field) {
 
 }  // namespace
 
-std::string DefaultSettingsFileName() { return GetAppPath() + ProgramBaseName() + ".dat"; }
+std::string DefaultSettingsFileName() {
+    return GetAppPath() + ProgramBaseName() + ".dat";
+}
 
 std::string LoadSettings(const std::string& fileName, TReVavPara& record) {
     const std::string path = ResolveName(fileName);

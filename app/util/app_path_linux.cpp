@@ -4,9 +4,13 @@
 
 namespace tillora {
 
-char PathDelim() { return '/'; }
+char PathDelim() {
+    return '/';
+}
 
-std::string ProgramBaseName() { return "tillora"; }
+std::string ProgramBaseName() {
+    return "tillora";
+}
 
 std::string ExecutableFolder() {
     std::error_code ec;

@@ -6,9 +6,13 @@
 
 namespace tillora {
 
-char PathDelim() { return '\\'; }
+char PathDelim() {
+    return '\\';
+}
 
-std::string ProgramBaseName() { return "Tillora"; }
+std::string ProgramBaseName() {
+    return "Tillora";
+}
 
 std::string ExecutableFolder() {
     wchar_t buffer[MAX_PATH];

@@ -25,9 +25,13 @@ bool IsWhole(std::string_view text) {
 
 }  // namespace
 
-bool IsIntStr(std::string_view text) { return IsWhole<std::int32_t>(text); }
+bool IsIntStr(std::string_view text) {
+    return IsWhole<std::int32_t>(text);
+}
 
-bool IsInt64Str(std::string_view text) { return IsWhole<std::int64_t>(text); }
+bool IsInt64Str(std::string_view text) {
+    return IsWhole<std::int64_t>(text);
+}
 
 bool IsFloatStr(std::string_view text) {
     if (text.empty() || text == ".") return false;

@@ -8,9 +8,13 @@
 namespace tillora {
 namespace {
 
-char LowerAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char LowerAscii(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
-int GbkWidth(std::string_view text) { return static_cast<int>(GbkLength(text)); }
+int GbkWidth(std::string_view text) {
+    return static_cast<int>(GbkLength(text));
+}
 
 }  // namespace
 

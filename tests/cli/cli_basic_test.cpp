@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "cli_runner.h"
+#include "temp_app_dir.h"
+
+namespace tillora {
+namespace {
+
+using test::RunCli;
+
+TEST(CliBasic, MoneyCnKeepsMarkerBlanks) {
+    TempAppDir dir;
+    EXPECT_EQ(RunCli(GetAppPath(), {"money-cn", "10.5"}).out, "壹拾元伍角 \n");
+    EXPECT_EQ(RunCli(GetAppPath(), {"money-cn", "0.29"}).out, "贰角玖分\n");
+    EXPECT_EQ(RunCli(GetAppPath(), {"money-cn", "-12.34"}).out, " 壹拾贰元叁角肆分\n");
+    EXPECT_EQ(RunCli(GetAppPath(), {"money-cn", "12,5"}).exitCode, 2);
+}
+
+TEST(CliBasic, VersionAndUsage) {
+    TempAppDir dir;
+    const auto version = RunCli(GetAppPath(), {"version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "version=V20191121\n");
+    EXPECT_EQ(RunCli(GetAppPath(), {"no-such-command"}).exitCode, 2);
+    EXPECT_EQ(RunCli(GetAppPath(), {"--help"}).exitCode, 0);
+}
+
+TEST(CliBasic, SettingsShowSetAndHidePassword) {
+    TempAppDir dir;
+    const auto defaults = RunCli(GetAppPath(), {"settings", "show"});
+    ASSERT_EQ(defaults.exitCode, 0);
+    EXPECT_TRUE(defaults.out.starts_with("UserType=V\n"));
+    EXPECT_TRUE(defaults.out.ends_with("SpSkAmt=0\n"));
+    EXPECT_NE(defaults.out.find("\nKeyTimeOut=30\n"), std::string::npos);
+    EXPECT_NE(defaults.out.find("\nUserPass=\n"), std::string::npos);
+
+    const auto set = RunCli(GetAppPath(), {"settings", "set", "UserId=10086", "UserPass=s3cret",
+                                           "StoreName=小卖部", "KeyTimeOut=90"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(set.out, "status=OK\n");
+
+    const auto shown = RunCli(GetAppPath(), {"settings", "show"});
+    EXPECT_NE(shown.out.find("\nUserId=10086\n"), std::string::npos);
+    EXPECT_NE(shown.out.find("\nUserPass=***\n"), std::string::npos);
+    EXPECT_NE(shown.out.find("\nStoreName=小卖部\n"), std::string::npos);
+    EXPECT_NE(shown.out.find("\nKeyTimeOut=90\n"), std::string::npos);
+    EXPECT_EQ(shown.out.find("s3cret"), std::string::npos);
+}
+
+TEST(CliBasic, SettingsSetRefusesUnknownNamesWithoutSaving) {
+    TempAppDir dir;
+    const auto refused = RunCli(GetAppPath(), {"settings", "set", "StoreName=x", "Colour=red"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("Colour"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("tillora.dat")));
+}
+
+}  // namespace
+}  // namespace tillora
