@@ -1,0 +1,230 @@
+#include "payclient/pay_operations.h"
+
+#include <exception>
+
+#include "app/util/number_text.h"
+#include "app/util/text_utils.h"
+#include "payclient/ascii_case.h"
+#include "payclient/pay_marker.h"
+#include "payclient/pay_reply.h"
+#include "payclient/pay_request.h"
+#include "payment/order_number.h"
+
+namespace tillora {
+namespace {
+
+constexpr const char* kConnectFailed = "连接到服务器出错，请检查网络状况或稍后再试！";
+constexpr const char* kQueryNotPaid = "没有查找到订单的【支付信息】！";
+constexpr const char* kBadTotalFee = "付款金额不是一个合法的数字类型！";
+constexpr const char* kRefundFailed = "操作未能成功！";
+constexpr const char* kRefundReason = "撤消付款";
+
+// A pay type outside the endpoint table sends nothing; say so instead of
+// failing with an empty message the cashier would never see.
+std::string NoEndpointText(const std::string& payType) {
+    return "支付类型【" + payType + "】没有对应的支付服务地址";
+}
+
+// Posts to the pay type's endpoint; a missing endpoint fails like a transport error.
+HttpPostResult PostToEndpoint(const TPayUrlDef& urls, const std::string& payType,
+                              const std::vector<std::string>& lines, const PayEnv& env) {
+    const std::string url = SelectPayUrl(urls, payType);
+    if (url.empty()) return {{}, NoEndpointText(payType)};
+    return env.post(url, lines);
+}
+
+bool IsYes(const std::string& flag) { return SameTextNoCase(flag, "y"); }
+
+// Runs an operation body; every failure becomes its status text.
+template <class Body>
+std::string Guarded(Body&& body) {
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "未知错误";
+    }
+}
+
+}  // namespace
+
+PayEnv DefaultPayEnv() {
+    PayEnv env;
+    env.post = [](const std::string& url, const std::vector<std::string>& lines) {
+        return HttpPostForm(url, lines);
+    };
+    env.clock = &SystemClock();
+    return env;
+}
+
+PayBarCodeResult PayBarCode(const TPayUrlDef& urls, const std::string& markerTag,
+                            const std::string& payType, const std::string& storeId,
+                            const std::string& storeName, const std::string& dogNo,
+                            const std::string& posNo, const std::string& outTradeNo,
+                            const std::string& customerCode, const std::string& total,
+                            const PayEnv& env) {
+    PayBarCodeResult result;
+    result.status = Guarded([&]() -> std::string {
+        const std::string markerPath = PayMarkerPath(dogNo, outTradeNo, markerTag);
+        const std::string dogno = AsciiLower(dogNo);
+        const std::string body = AsciiLower(storeName + "-消费");
+        const std::string subject = AsciiLower(storeName + "-消费付款");
+        const std::string cuid = AsciiLower(dogno + outTradeNo);
+        const std::vector<std::string> lines = BuildPayLines(
+            "BarCode",
+            {{"body", body},
+             {"cuid", cuid},
+             {"dogno", dogno},
+             {"dynamicid", customerCode},
+             {"member", ""},
+             {"subject", subject},
+             {"total", total}},
+            {{"body", body},
+             {"cuid", cuid},
+             {"dogno", dogno},
+             {"posno", posNo},
+             {"dynamicId", customerCode},
+             {"member", ""},
+             {"store_id", storeId},
+             {"subject", subject},
+             {"total", total}},
+            IsOwnOrderNo(outTradeNo));
+
+        const std::string url = SelectPayUrl(urls, payType);
+        if (url.empty()) return NoEndpointText(payType);
+        // The marker must be on disk before the server can take the money.
+        const std::string written = WritePayMarker(markerPath, lines);
+        if (written != "OK") return written;
+
+        const HttpPostResult reply = env.post(url, lines);
+        if (reply.status != "OK") {
+            return std::string(kConnectFailed) + "\r\n错误信息(" + reply.status + ")";
+        }
+        pugi::xml_document document;
+        const pugi::xml_node root = ParsePayReply(document, reply.reply);
+        if (ReadPayNode(root, "ResultCode") == "0") {
+            RemovePayMarker(markerPath);
+            return kServerRefusedPrefix + ReadPayNode(root, "ResultMsg");
+        }
+        const pugi::xml_node value = RequirePayNode(root, "ResultVal");
+        result.serverTradeNo = ReadPayNode(value, "Out_trade_no");
+        const std::string isPaySuccess = ReadPayNode(value, "IsPaySuccess");
+        const std::string fundChange = ReadPayNode(value, "Fund_change");
+        if (HasPayNode(value, "Receipt_Amount")) {
+            result.receiptAmount = ReadPayNode(value, "Receipt_Amount");
+        }
+        result.receiptAmount = NormaliseReceiptAmount(result.receiptAmount, total);
+        if (IsYes(fundChange) && IsYes(isPaySuccess)) {
+            result.paid = "y";
+            RemovePayMarker(markerPath);
+        }
+        return "OK";
+    });
+    return result;
+}
+
+PayQueryResult PayQuery(const TPayUrlDef& urls, const std::string& payType,
+                        const std::string& dogNo, const std::string& posNo,
+                        const std::string& oldTradeNo, bool prefixFlag,
+                        std::string& serverTradeNo, const PayEnv& env) {
+    PayQueryResult result;
+    result.status = Guarded([&]() -> std::string {
+        const std::string cuid = PayRequestId(*env.clock);
+        const bool report = IsOwnOrderNo(oldTradeNo);
+        const std::string old = report ? std::string() : oldTradeNo;
+        const std::string out = AsciiLower(serverTradeNo);
+        const std::string dogno = AsciiLower(dogNo);
+        std::string cuidold = AsciiLower(old);
+        if (!cuidold.empty() && prefixFlag) cuidold = AsciiLower(dogno + cuidold);
+        const std::vector<std::string> lines = BuildPayLines(
+            "Query2", {{"cuid", cuid}, {"cuidold", cuidold}, {"dogno", dogno}, {"out", out}},
+            {{"dogno", dogno}, {"posno", posNo}, {"cuid", cuid}, {"cuidold", cuidold}, {"out", out}},
+            report);
+
+        const HttpPostResult reply = PostToEndpoint(urls, payType, lines, env);
+        if (reply.status != "OK") return "Err:" + reply.status;
+        pugi::xml_document document;
+        const pugi::xml_node root = ParsePayReply(document, reply.reply);
+        if (ReadPayNode(root, "ResultCode") == "0") return ReadPayNode(root, "ResultMsg");
+        const pugi::xml_node value = RequirePayNode(root, "ResultVal");
+        serverTradeNo = ReadPayNode(value, "Out_trade_no");
+        result.paid = ReadPayNode(value, "IsPaySuccess");
+        if (!IsYes(result.paid)) return kQueryNotPaid;
+        result.totalFee = ReadPayNode(value, "Total_fee");
+        if (HasPayNode(value, "Receipt_Amount")) {
+            result.receiptAmount = ReadPayNode(value, "Receipt_Amount");
+        }
+        result.receiptAmount = NormaliseReceiptAmount(result.receiptAmount, result.totalFee);
+        if (!IsFloatStr(result.totalFee)) return kBadTotalFee;
+        return "OK";
+    });
+    return result;
+}
+
+std::string PayRefund(const TPayUrlDef& urls, const std::string& payType,
+                      const std::string& dogNo, const std::string& posNo,
+                      const std::string& oldTradeNo, const std::string& serverTradeNo,
+                      const std::string& amount, const PayEnv& env) {
+    return Guarded([&]() -> std::string {
+        const std::string cuid = PayRequestId(*env.clock);
+        const std::string dogno = AsciiLower(dogNo);
+        const std::string cuidold = AsciiLower(dogno + oldTradeNo);
+        const std::string out = AsciiLower(serverTradeNo);
+        const std::vector<std::string> lines = BuildPayLines(
+            "Refund2",
+            {{"amount", amount},
+             {"cuid", cuid},
+             {"cuidold", cuidold},
+             {"dogno", dogno},
+             {"out", out},
+             {"reason", kRefundReason}},
+            {{"dogno", dogno},
+             {"posno", posNo},
+             {"cuid", cuid},
+             {"cuidold", cuidold},
+             {"out", out},
+             {"amount", amount},
+             {"reason", kRefundReason}},
+            IsOwnOrderNo(oldTradeNo));
+
+        const HttpPostResult reply = PostToEndpoint(urls, payType, lines, env);
+        if (reply.status != "OK") return reply.status;
+        pugi::xml_document document;
+        const pugi::xml_node root = ParsePayReply(document, reply.reply);
+        if (ReadPayNode(root, "ResultCode") == "0") return ReadPayNode(root, "ResultMsg");
+        const pugi::xml_node value = RequirePayNode(root, "ResultVal");
+        ReadPayNode(value, "Out_trade_no");
+        ReadPayNode(value, "IsPaySuccess");
+        const std::string fundChange = ReadPayNode(value, "Fund_change");
+        if (!IsYes(fundChange) && !SameTextNoCase(fundChange, "w")) return kRefundFailed;
+        return "OK";
+    });
+}
+
+std::string CancelPayOrder(const TPayUrlDef& urls, const std::string& payType,
+                           const std::string& dogNo, const std::string& oldTradeNo,
+                           const std::string& serverTradeNo, const PayEnv& env) {
+    return Guarded([&]() -> std::string {
+        const std::string cuid = PayRequestId(*env.clock);
+        const std::string dogno = AsciiLower(dogNo);
+        const std::string out = AsciiLower(serverTradeNo);
+        const std::string cuidold = oldTradeNo.empty() ? "" : AsciiLower(dogno + oldTradeNo);
+        const std::vector<std::string> lines = BuildPayLines(
+            "Cancel2", {{"cuid", cuid}, {"cuidold", cuidold}, {"dogno", dogno}, {"out", out}},
+            {{"dogno", dogno}, {"cuid", cuid}, {"cuidold", cuidold}, {"out", out}}, false);
+
+        const HttpPostResult reply = PostToEndpoint(urls, payType, lines, env);
+        if (reply.status != "OK") return reply.status;
+        pugi::xml_document document;
+        const pugi::xml_node root = ParsePayReply(document, reply.reply);
+        if (ReadPayNode(root, "ResultCode") == "0") return ReadPayNode(root, "ResultMsg");
+        const pugi::xml_node value = RequirePayNode(root, "ResultVal");
+        ReadPayNode(value, "Out_trade_no");
+        ReadPayNode(value, "IsPaySuccess");
+        ReadPayNode(value, "Fund_change");
+        return "OK";
+    });
+}
+
+}  // namespace tillora

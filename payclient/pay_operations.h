@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/util/clock.h"
+#include "payclient/pay_http.h"
+#include "payclient/pay_url.h"
+
+namespace tillora {
+
+// What the operations reach outside: the POST and the clock of the 17-digit
+// request ids. The defaults are the real ones; unit tests pass fakes.
+struct PayEnv {
+    std::function<HttpPostResult(const std::string& url, const std::vector<std::string>& lines)>
+        post;
+    const Clock* clock = nullptr;
+};
+PayEnv DefaultPayEnv();
+
+struct PayBarCodeResult {
+    std::string serverTradeNo;         // set as soon as the reply is read
+    std::string paid = "n";            // "y" or "n"
+    std::string receiptAmount = "0.00";
+    std::string status;                // "OK" (paid or pending) or the message
+};
+
+// Barcode payment. Writes the in-flight marker before posting; deletes it when
+// the payment is paid or refused by the server ("SvrErr:" status).
+PayBarCodeResult PayBarCode(const TPayUrlDef& urls, const std::string& markerTag,
+                            const std::string& payType, const std::string& storeId,
+                            const std::string& storeName, const std::string& dogNo,
+                            const std::string& posNo, const std::string& outTradeNo,
+                            const std::string& customerCode, const std::string& total,
+                            const PayEnv& env = DefaultPayEnv());
+
+struct PayQueryResult {
+    std::string totalFee;
+    std::string receiptAmount;
+    std::string paid;    // kept on the "not paid" failure
+    std::string status;  // "OK" only for a paid order
+};
+
+// Asks whether the server knows the order as paid. `serverTradeNo` is read
+// from the reply back into the caller's variable.
+PayQueryResult PayQuery(const TPayUrlDef& urls, const std::string& payType,
+                        const std::string& dogNo, const std::string& posNo,
+                        const std::string& oldTradeNo, bool prefixFlag,
+                        std::string& serverTradeNo, const PayEnv& env = DefaultPayEnv());
+
+// Refunds a paid order; "OK" or the message.
+std::string PayRefund(const TPayUrlDef& urls, const std::string& payType,
+                      const std::string& dogNo, const std::string& posNo,
+                      const std::string& oldTradeNo, const std::string& serverTradeNo,
+                      const std::string& amount, const PayEnv& env = DefaultPayEnv());
+
+// Cancels an order that was never paid; "OK" or the message.
+std::string CancelPayOrder(const TPayUrlDef& urls, const std::string& payType,
+                           const std::string& dogNo, const std::string& oldTradeNo,
+                           const std::string& serverTradeNo, const PayEnv& env = DefaultPayEnv());
+
+// Texts the payment runner matches exactly.
+inline constexpr const char* kServerRefusedPrefix = "SvrErr:";
+inline constexpr const char* kNoSuchTrade = "系统无此笔交易";
+
+}  // namespace tillora

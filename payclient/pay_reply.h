@@ -1,0 +1,35 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace tillora {
+
+// A child element the reply must have is missing; what() is the status text
+// "节点【name】不存在!".
+class PayNodeMissing : public std::runtime_error {
+public:
+    explicit PayNodeMissing(const std::string& name);
+};
+
+// Text of the named child (exact name); throws PayNodeMissing when absent.
+std::string ReadPayNode(const pugi::xml_node& element, const std::string& name);
+
+// The named child element; throws PayNodeMissing when absent.
+pugi::xml_node RequirePayNode(const pugi::xml_node& element, const std::string& name);
+
+// True when the named child exists (for the optional Receipt_Amount).
+bool HasPayNode(const pugi::xml_node& element, const std::string& name);
+
+// Root element of a reply; an empty node when the text is not XML, so the
+// first ReadPayNode reports the missing ResultCode.
+pugi::xml_node ParsePayReply(pugi::xml_document& document, const std::string& reply);
+
+// The received amount as the operations report it: a text that is not a
+// finite number counts as 0.00, and an amount that rounds to 0.00 or is
+// negative becomes the order amount.
+std::string NormaliseReceiptAmount(const std::string& received, const std::string& orderAmount);
+
+}  // namespace tillora
