@@ -1,0 +1,88 @@
+#include "cloud/http_download.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+namespace tillora {
+namespace {
+
+struct FileClose {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+struct CurlFree {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+
+struct Transfer {
+    std::FILE* file;
+    HttpDownloadEvents& events;
+    bool begun = false;
+    bool stopped = false;
+};
+
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    return std::fwrite(data, size, count, t->file) * size;
+}
+
+int Progress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    if (!t->begun) {
+        t->begun = true;
+        t->events.OnBegin();
+    }
+    if (!t->events.OnWork(now, total)) {
+        t->stopped = true;
+        return 1;  // closes the connection
+    }
+    return 0;
+}
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+HttpDownloadResult HttpDownload(const std::string& targetFile, const std::string& url,
+                                HttpDownloadEvents& events) {
+    InitCurlOnce();
+    HttpDownloadResult result;
+    std::unique_ptr<std::FILE, FileClose> file(std::fopen(targetFile.c_str(), "wb"));
+    if (!file) return result;
+    std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
+    if (!curl) return result;
+
+    Transfer transfer{file.get(), events};
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+    const CURLcode code = curl_easy_perform(c);
+    events.OnEnd();
+    const bool flushed = std::fflush(file.get()) == 0;
+    file.reset();
+
+    result.stopped = transfer.stopped;
+    if ((code == CURLE_OK && flushed) || transfer.stopped) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(targetFile, ec);
+        if (!ec) result.bytes = static_cast<std::int64_t>(size);
+    }
+    return result;
+}
+
+}  // namespace tillora

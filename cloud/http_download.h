@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tillora {
+
+// What an HTTP download reports while it runs.
+class HttpDownloadEvents {
+public:
+    virtual ~HttpDownloadEvents() = default;
+    virtual void OnBegin() = 0;
+    // Bytes received so far and the total (0 while unknown); called as data
+    // arrives and about once a second while none does. False ends the transfer.
+    virtual bool OnWork(std::int64_t received, std::int64_t total) = 0;
+    virtual void OnEnd() = 0;
+};
+
+struct HttpDownloadResult {
+    // Size of the file afterwards; -1 on a failure (a partial file stays).
+    std::int64_t bytes = -1;
+    // The events ended the transfer; `bytes` is what had arrived by then.
+    bool stopped = false;
+};
+
+// HTTP(S) GET of `url` into `targetFile` (created or emptied first). HTTP
+// errors (status 400 and above) fail; only http and https are fetched, also
+// on redirects. TLS certificates are always verified.
+HttpDownloadResult HttpDownload(const std::string& targetFile, const std::string& url,
+                                HttpDownloadEvents& events);
+
+}  // namespace tillora

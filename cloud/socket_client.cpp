@@ -1,0 +1,109 @@
+#include "cloud/socket_client.h"
+
+#include <vector>
+
+#include "app/util/file_write.h"
+
+namespace tillora {
+
+SocketConnector TcpConnector(int timeoutMs) {
+    return [timeoutMs](const std::string& host, int port, std::string& error) {
+        return ConnectTcp(host, port, timeoutMs, error);
+    };
+}
+
+TSocketClient::TSocketClient(SocketConnector connector) : connector_(std::move(connector)) {}
+
+TSocketClient::~TSocketClient() {
+    Close();
+}
+
+bool TSocketClient::Open(const std::string& host, int port, std::string& error) {
+    Close();
+    stream_ = connector_(host, port, error);
+    return stream_ != nullptr;
+}
+
+void TSocketClient::Close() {
+    if (stream_) stream_->Close();
+    stream_.reset();
+}
+
+bool TSocketClient::Connected() const {
+    return stream_ && stream_->IsOpen();
+}
+
+std::size_t TSocketClient::SendBytes(std::string_view bytes) {
+    if (!Connected()) return 0;
+    if (bytes.empty()) return 0;
+    return stream_->Send(bytes.data(), bytes.size());
+}
+
+std::size_t TSocketClient::SendInt32(std::int32_t value) {
+    const auto u = static_cast<std::uint32_t>(value);
+    const char bytes[4] = {static_cast<char>(u >> 24), static_cast<char>(u >> 16),
+                           static_cast<char>(u >> 8), static_cast<char>(u)};
+    const std::size_t sent = SendBytes(std::string_view(bytes, 4));
+    return sent == 4 ? 4 : 0;
+}
+
+bool TSocketClient::ReadBytes(std::size_t count, std::string& out) {
+    out.assign(count, '\0');
+    std::size_t got = 0;
+    while (got < count) {
+        if (!Connected()) return false;
+        const std::size_t n = stream_->Receive(out.data() + got, count - got);
+        if (n == 0) return false;  // closed or timed out
+        got += n;
+    }
+    return true;
+}
+
+std::int32_t TSocketClient::ReadInt32() {
+    std::string bytes;
+    if (!ReadBytes(4, bytes)) return -1;
+    const auto b = [&](int i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+    };
+    return static_cast<std::int32_t>(b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3));
+}
+
+std::int64_t TSocketClient::ReceiveFile(const std::string& mode, const std::string& targetFile,
+                                        const TransferProgress& progress) {
+    const auto report = [&](std::int64_t total, std::int64_t done) {
+        if (progress) progress(total, done);
+    };
+    const std::int64_t total = ReadInt32();
+    if (total < 0 || total > kMaxFileBytes) return -1;
+    std::vector<char> buffer(static_cast<std::size_t>(total));
+    report(total, -1);
+
+    std::int64_t received = 0;
+    std::int64_t lastReport = 0;
+    int emptyReads = 0;
+    while (received < total && emptyReads < kMaxEmptyReads) {
+        const std::size_t n = Connected()
+                                  ? stream_->Receive(buffer.data() + received,
+                                                     static_cast<std::size_t>(total - received))
+                                  : 0;
+        if (n == 0) {
+            ++emptyReads;
+            continue;
+        }
+        received += static_cast<std::int64_t>(n);
+        if (received - lastReport >= kProgressStepBytes) {
+            report(total, received);
+            lastReport = received;
+        }
+    }
+
+    std::int64_t result = -1;
+    if (received == total && mode == "NoZip" &&
+        WriteFileDurably(targetFile, std::string_view(buffer.data(), buffer.size())) == "OK") {
+        result = total;
+    }
+    report(total, total);
+    return result;
+}
+
+}  // namespace tillora

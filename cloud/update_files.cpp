@@ -1,0 +1,95 @@
+#include "cloud/update_files.h"
+
+#include <filesystem>
+
+namespace tillora {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Match(const char* name, const char* mask) {
+    if (*mask == '\0') return *name == '\0';
+    if (*mask == '*') {
+        for (const char* n = name;; ++n) {
+            if (Match(n, mask + 1)) return true;
+            if (*n == '\0') return false;
+        }
+    }
+    if (*name == '\0') return false;
+    if (*mask != '?' && *mask != *name) return false;
+    return Match(name + 1, mask + 1);
+}
+
+std::int64_t WriteSeconds(const fs::path& p, std::error_code& ec) {
+    const auto t = fs::last_write_time(p, ec);
+    return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+}
+
+}  // namespace
+
+bool MatchesMask(const std::string& name, const std::string& mask) {
+    if (mask == "*.*" || mask == "*") return true;
+    return Match(name.c_str(), mask.c_str());
+}
+
+bool SameFileStamp(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (!fs::is_regular_file(a, ec) || !fs::is_regular_file(b, ec)) return false;
+    const auto sizeA = fs::file_size(a, ec);
+    if (ec) return false;
+    const auto sizeB = fs::file_size(b, ec);
+    if (ec || sizeA != sizeB) return false;
+    const std::int64_t timeA = WriteSeconds(a, ec);
+    if (ec) return false;
+    const std::int64_t timeB = WriteSeconds(b, ec);
+    if (ec) return false;
+    return timeA - timeB < 2 && timeB - timeA < 2;
+}
+
+std::vector<std::string> ListFiles(const std::string& mask, const std::string& folder,
+                                   bool withPaths, bool recursive) {
+    std::vector<std::string> files;
+    std::vector<fs::path> subfolders;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const auto status = entry.symlink_status(ec);
+        const std::string name = entry.path().filename().string();
+        if (fs::is_directory(status)) {
+            subfolders.push_back(entry.path());
+        } else if (MatchesMask(name, mask)) {
+            files.push_back(withPaths ? entry.path().string() : name);
+        }
+    }
+    if (recursive) {
+        for (const auto& sub : subfolders) {
+            const auto inner = ListFiles(mask, sub.string(), withPaths, true);
+            files.insert(files.end(), inner.begin(), inner.end());
+        }
+    }
+    return files;
+}
+
+void DeleteFiles(const std::string& folder, const std::string& mask, bool recursive) {
+    std::error_code ec;
+    std::vector<fs::path> subfolders;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const auto status = entry.symlink_status(ec);
+        if (fs::is_directory(status)) {
+            subfolders.push_back(entry.path());
+            continue;
+        }
+        if (!MatchesMask(entry.path().filename().string(), mask)) continue;
+        if (!fs::remove(entry.path(), ec)) {
+            ClearFileAttributes(entry.path().string());
+            fs::remove(entry.path(), ec);
+        }
+    }
+    if (!recursive) return;
+    for (const auto& sub : subfolders) {
+        ClearFileAttributes(sub.string());
+        DeleteFiles(sub.string(), mask, true);
+        fs::remove(sub, ec);
+    }
+}
+
+}  // namespace tillora
