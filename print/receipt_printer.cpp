@@ -52,6 +52,8 @@ void PrintOnPrinter(const std::string& printerName, const std::vector<std::strin
     printer.setPrinterName(ToQt(printerName));
     if (!printer.isValid()) throw std::runtime_error("打印机不可用(" + printerName + ")");
     printer.setPageOrientation(QPageLayout::Portrait);
+    // The paper is as wide as its printable width: lines start at its left edge.
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     if (!SetReceiptPaper(printer, paperWidth, kReceiptPaperLength)) {
         throw std::runtime_error("打印机不支持自定义纸张(" + printerName + ")");
     }

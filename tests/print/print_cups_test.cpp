@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QString>
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "cups_server.h"
+#include "print/receipt_printer.h"
+
+namespace tillora {
+namespace {
+
+const std::vector<std::string> kRequest = {"SkTypeCn=支付宝", "SkAmount=12.50",
+                                           "SkFlowNo=2026121622001400001",
+                                           "SkOperDate=2026/12/16 21:45:00"};
+
+constexpr int kJobTimeoutMs = 30000;
+
+struct PdfPage {
+    double widthPt = 0;
+    double heightPt = 0;
+};
+
+PdfPage PageSize(const std::string& pdf) {
+    const std::string info = test::CommandOutput("pdfinfo '" + pdf + "'");
+    std::smatch m;
+    PdfPage page;
+    if (std::regex_search(info, m, std::regex(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"))) {
+        page.widthPt = std::stod(m[1]);
+        page.heightPt = std::stod(m[2]);
+    }
+    return page;
+}
+
+double MmToPt(double mm) {
+    return mm / 25.4 * 72.0;
+}
+
+// Lines of the PDF's text, blank ones dropped, blanks inside collapsed.
+// NFKC because CJK fonts share one glyph between an ideograph and its Kangxi
+// radical (小 and ⼩), and the PDF's text map may name either.
+std::vector<std::string> PdfLines(const std::string& pdf) {
+    const std::string text =
+        QString::fromStdString(test::CommandOutput("pdftotext -layout '" + pdf + "' -"))
+            .normalized(QString::NormalizationForm_KC)
+            .toStdString();
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line =
+            std::regex_replace(text.substr(start, end - start), std::regex(" +"), " ");
+        line = std::regex_replace(line, std::regex("^ | $|\f"), "");
+        if (!line.empty()) lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// One daemon and one application for the suite: libcups and Qt's printer
+// list keep the server they first talked to for the life of the process.
+class PrintReceiptCups : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (geteuid() != 0) return;
+        cups_ = new test::CupsServer("Tillora-Receipt");
+        static int argc = 1;
+        static char arg0[] = "test";
+        static char* argv[] = {arg0, nullptr};
+        app_ = new QGuiApplication(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        delete cups_;
+        app_ = nullptr;
+        cups_ = nullptr;
+    }
+    void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP() << "cupsd must run as root to start its backends";
+        ASSERT_EQ(cups_->Error(), "");
+        cups_->ClearJobFiles();
+    }
+
+    TReVavPara Settings(const std::string& paper, const std::string& footer) const {
+        TReVavPara settings;
+        settings.PrtDrvName = "\\\\front-desk\\tillora-receipt";  // network form, other case
+        settings.PrtDrvPaperSize = paper;
+        settings.PrtFooterCnt = footer;
+        settings.StoreName = "便利小店";
+        return settings;
+    }
+
+    static test::CupsServer* cups_;
+    static QGuiApplication* app_;
+};
+
+test::CupsServer* PrintReceiptCups::cups_ = nullptr;
+QGuiApplication* PrintReceiptCups::app_ = nullptr;
+
+TEST_F(PrintReceiptCups, PrintsTheNineLinesOnCustomPaperWithTheFooterDot) {
+    ASSERT_EQ(PrintReceipt(kRequest, Settings("80", "3")), "OK");
+    const std::string pdf = cups_->WaitForJobFile(kJobTimeoutMs);
+    ASSERT_NE(pdf, "") << "no job reached the backend";
+
+    const PdfPage page = PageSize(pdf);
+    EXPECT_NEAR(page.widthPt, MmToPt(72.0), 0.5);
+    EXPECT_NEAR(page.heightPt, MmToPt(297.0), 0.5);
+
+    const std::vector<std::string> expected = {"便利小店",
+                                               "收款凭证",
+                                               std::string(44, '*'),
+                                               "交易类型: 支付宝",
+                                               "收款金额: 12.50",
+                                               std::string(44, '*'),
+                                               "流水编号:",
+                                               "2026121622001400001",
+                                               "付款时间:2026/12/16 21:45:00",
+                                               "."};
+    EXPECT_EQ(PdfLines(pdf), expected);
+}
+
+TEST_F(PrintReceiptCups, NarrowPaperWithOneFooterLinePrintsNoDot) {
+    ASSERT_EQ(PrintReceipt(kRequest, Settings("58", "1")), "OK");
+    const std::string pdf = cups_->WaitForJobFile(kJobTimeoutMs);
+    ASSERT_NE(pdf, "");
+    EXPECT_NEAR(PageSize(pdf).widthPt, MmToPt(48.0), 0.5);
+    const std::vector<std::string> lines = PdfLines(pdf);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[2], std::string(30, '*'));
+    EXPECT_EQ(lines.back(), "付款时间:2026/12/16 21:45:00");
+}
+
+TEST_F(PrintReceiptCups, ReportsMissingOrUnknownPrinter) {
+    TReVavPara settings = Settings("80", "3");
+    settings.PrtDrvName = "";
+    EXPECT_EQ(PrintReceipt(kRequest, settings), "尚未配置打印机");
+    settings.PrtDrvName = "XP-80C";
+    EXPECT_EQ(PrintReceipt(kRequest, settings), "本机未找到打印机驱动(XP-80C)");
+    EXPECT_EQ(FindPrinterIndex("TILLORA-RECEIPT"), 0);
+    EXPECT_EQ(cups_->WaitForJobFile(500), "");
+}
+
+}  // namespace
+}  // namespace tillora
