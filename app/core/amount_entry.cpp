@@ -1,0 +1,143 @@
+#include "app/core/amount_entry.h"
+
+#include "app/core/amount_value.h"
+#include "app/util/number_text.h"
+#include "app/util/text_utils.h"
+#include "platform/key_event.h"
+
+namespace tillora {
+namespace {
+
+constexpr char kClearName[] = "BNumClear";
+constexpr char kClearCaption[] = "清除";
+
+bool IsDigitOrDot(std::string_view caption) {
+    return caption.size() == 1 && (caption[0] == '.' || (caption[0] >= '0' && caption[0] <= '9'));
+}
+
+// The pending scan-first code when it is younger than kScanFirstMs.
+std::optional<std::string> FreshPendingCode(const TReVavPara& para, std::int64_t nowMs) {
+    if (para.SpyLdType != "P") return std::nullopt;
+    const auto tab = para.PendingCode.find('\t');
+    if (tab == std::string::npos) return std::nullopt;
+    const std::string tick = para.PendingCode.substr(tab + 1);
+    if (!IsInt64Str(tick) || nowMs - std::stoll(tick) >= kScanFirstMs) return std::nullopt;
+    return para.PendingCode.substr(0, tab);
+}
+
+}  // namespace
+
+AmountEntry::AmountEntry(AmountView& view, const Clock& clock) : view_(view), clock_(clock) {}
+
+void AmountEntry::DoNumKey(std::string_view name, std::string_view caption) {
+    if (!SameTextNoCase(name.substr(0, 4), "BNum")) return;
+    if (amountText_.starts_with('.')) amountText_.insert(0, "0");
+    if (IsDigitOrDot(caption)) {
+        const std::string status = CheckAmountKey(caption);
+        if (status != "OK") {
+            if (!status.empty()) view_.ShowWarning(status);
+            return;
+        }
+        amountText_ += caption;
+        ShowAmountText();
+    }
+    if (SameTextNoCase(name, kClearName)) {
+        amountText_.clear();
+        ShowAmountText();
+    }
+    if (SameTextNoCase(name, "BNumBack") && !amountText_.empty()) {
+        amountText_.pop_back();
+        ShowAmountText();
+    }
+}
+
+std::string AmountEntry::CheckAmountKey(std::string_view key) {
+    if (key == "." && amountText_.empty()) amountText_ = "0";
+    if (const auto dot = amountText_.find('.'); dot != std::string::npos) {
+        if (key == "." || amountText_.size() - dot > 2) return {};
+    }
+    std::string candidate = amountText_ + std::string(key);
+    if (candidate.ends_with('.')) candidate += '0';
+    if (IsFloatStr(candidate) && AmountValue(candidate) > kAmountLimit) return kAmountLimitText;
+    return "OK";
+}
+
+void AmountEntry::TimedDigitKey(std::string_view name, std::string_view caption, int keyTimeOutMs) {
+    const std::int64_t now = clock_.TickMs();
+    // A digit this soon after an accepted one comes from a scanner, not a hand.
+    if (lastDigitTick_ && now - *lastDigitTick_ < keyTimeOutMs) {
+        scanBurst_ = true;
+        return;
+    }
+    scanBurst_ = false;
+    pendingName_ = name;
+    pendingCaption_ = caption;
+    lastDigitTick_ = now;
+    view_.StartDigitTimer(keyTimeOutMs);
+}
+
+void AmountEntry::TimerNumTimer() {
+    if (!scanBurst_) DoNumKey(pendingName_, pendingCaption_);
+}
+
+bool AmountEntry::KeyDown(int virtualKey, int keyTimeOutMs) {
+    for (const int first : {vk::kDigit0, vk::kNumpad0}) {
+        if (virtualKey >= first && virtualKey <= first + 9) {
+            const std::string digit(1, static_cast<char>('0' + virtualKey - first));
+            TimedDigitKey("BNum" + digit, digit, keyTimeOutMs);
+            return false;
+        }
+    }
+    constexpr int kImeProcessKey = 229;
+    switch (virtualKey) {
+        case vk::kPeriod:
+        case vk::kDecimal:
+        case kImeProcessKey:
+            DoNumKey("BNumDot", ".");
+            break;
+        case vk::kBack:
+            DoNumKey("BNumBack", "←");
+            break;
+        case vk::kEscape:
+            if (!amountText_.empty()) DoNumKey(kClearName, kClearCaption);
+            break;
+        case vk::kEnter:
+            return true;
+        default:
+            break;
+    }
+    return false;
+}
+
+void AmountEntry::BtnSkClick(TReVavPara& para, PaymentCollector& collector, CollectDialog& dialog) {
+    std::string amount = displayText_;
+    if (amount.ends_with('.')) amount += '0';
+    if (!IsFloatStr(amount) || AmountValue(amount) < 0.01) return;
+    if (const auto code = FreshPendingCode(para, clock_.TickMs())) {
+        CollectWithCode(collector, para, *code, amount);
+        para.PendingCode.clear();
+        DoNumKey(kClearName, kClearCaption);
+        return;
+    }
+    para.PendingCode.clear();
+    dialog.CollectWithDialog(amount);
+}
+
+void AmountEntry::CollectDialogClosed(const std::string& amount, bool paid,
+                                      const std::string& curAmount) {
+    if (paid || amount != curAmount) DoNumKey(kClearName, kClearCaption);
+}
+
+void AmountEntry::ShowFixedAmount(const TReVavPara& para) {
+    const auto fixed = FixedAmount(para);
+    if (!fixed) return;
+    displayText_ = *fixed;
+    view_.ShowAmount(displayText_);
+}
+
+void AmountEntry::ShowAmountText() {
+    displayText_ = amountText_ + " ";
+    view_.ShowAmount(displayText_);
+}
+
+}  // namespace tillora

@@ -1,0 +1,34 @@
+#include "app/core/pop_info.h"
+
+#include "app/core/amount_value.h"
+#include "app/core/hot_key_table.h"
+#include "app/util/number_text.h"
+#include "app/util/text_utils.h"
+
+namespace tillora {
+
+PopInfoResult HandlePopInfo(TReVavPara& para, int wParam, std::string_view text) {
+    const std::string trimmed(TrimText(text));
+    switch (wParam) {
+        case kPopAmount: {
+            const std::string amount = trimmed.empty() ? "0.00" : trimmed;
+            if (IsFloatStr(amount)) para.CurAmount = amount;
+            return {PopInfoResult::Action::ShowAmount, trimmed};
+        }
+        case kPopShowMain:
+            if (SameTextNoCase(trimmed, kShowMainText)) {
+                return {PopInfoResult::Action::ShowMainWindow, {}};
+            }
+            return {};
+        case kPopStatus:
+            return {PopInfoResult::Action::ShowStatus, trimmed};
+        default:
+            return {};
+    }
+}
+
+bool WantsCollectOnShowMain(const TReVavPara& para, std::string_view mainDisplayText) {
+    return AmountValue(para.CurAmount) > 0 && para.CurAmount != TrimText(mainDisplayText);
+}
+
+}  // namespace tillora
