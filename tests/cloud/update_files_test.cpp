@@ -81,10 +81,11 @@ TEST_F(FolderTest, SameFileStampComparesSizeAndWholeSeconds) {
     const fs::path a = dir_ / "a.txt";
     const fs::path b = dir_ / "copy.txt";
     std::ofstream(b) << "a.txt";
-    const auto t = fs::last_write_time(a);
-    fs::last_write_time(b, t + std::chrono::milliseconds(1500));
+    const auto t = std::chrono::floor<std::chrono::seconds>(fs::last_write_time(a));
+    fs::last_write_time(a, t);
+    fs::last_write_time(b, t + std::chrono::milliseconds(1900));
     EXPECT_TRUE(SameFileStamp(a.string(), b.string()));
-    fs::last_write_time(b, t + std::chrono::seconds(3));
+    fs::last_write_time(b, t + std::chrono::seconds(2));
     EXPECT_FALSE(SameFileStamp(a.string(), b.string()));
     EXPECT_FALSE(SameFileStamp(a.string(), (dir_ / "b" / "x.dll").string()));  // size differs
     EXPECT_FALSE(SameFileStamp(a.string(), (dir_ / "missing").string()));
