@@ -22,7 +22,7 @@ bool Match(const char* name, const char* mask) {
 
 std::int64_t WriteSeconds(const fs::path& p, std::error_code& ec) {
     const auto t = fs::last_write_time(p, ec);
-    return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+    return std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count();
 }
 
 }  // namespace
