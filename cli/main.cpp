@@ -5,6 +5,7 @@
 #include "app/util/app_path.h"
 #include "cli/cli_command.h"
 #include "cli/commands_basic.h"
+#include "cli/commands_pay.h"
 #include "config/service_config.h"
 
 using namespace tillora::cli;
@@ -13,7 +14,13 @@ namespace {
 
 // Every subcommand, in the order --help lists them.
 const CliCommand kCommands[] = {
+    {"barcode", "barcode --code C --amount A [--order O] [--pay-type T]", RunBarcode},
+    {"bills", "bills --begin \"YYYY-MM-DD HH:MM:SS\" --end \"...\" [--page N]", RunBills},
+    {"cancel", "cancel --order O --trade-no T --pay-type T", RunCancel},
+    {"login", "login [--user U --password P --shop S]", RunLogin},
     {"money-cn", "money-cn AMOUNT", RunMoneyCn},
+    {"query", "query --order O --trade-no T [--pay-type T]", RunQuery},
+    {"refund", "refund --order O --trade-no T --amount A --pay-type T", RunRefund},
     {"settings", "settings show | settings set Name=Value ...", RunSettings},
     {"version", "version", RunVersion},
 };

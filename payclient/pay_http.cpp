@@ -140,7 +140,8 @@ std::string FailureText(CURLcode code, const Transfer& t, const char* errorBuffe
     }
     if (t.tooLarge) return "服务器应答超过 1 MiB，已放弃";
     if (t.caFileFailed) return "无法读取 CA 证书文件：" + *t.caFile;
-    if (code == CURLE_UNSUPPORTED_PROTOCOL) return "拒绝重定向到不安全的地址：" + std::string(errorBuffer);
+    if (code == CURLE_UNSUPPORTED_PROTOCOL)
+        return "拒绝重定向到不安全的地址：" + std::string(errorBuffer);
     std::string text = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
     return text;
 }

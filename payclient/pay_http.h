@@ -19,7 +19,7 @@ HttpPostOptions PayHttpOptions();
 inline constexpr std::size_t kMaxReplyBytes = 1024 * 1024;
 
 struct HttpPostResult {
-    std::string reply;   // body when it is valid UTF-8 (at most three bytes a character), else empty
+    std::string reply;  // body when it is valid UTF-8 (at most three bytes a character), else empty
     std::string status;  // "OK" or the text of the failure
 };
 

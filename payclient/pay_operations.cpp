@@ -33,7 +33,9 @@ HttpPostResult PostToEndpoint(const TPayUrlDef& urls, const std::string& payType
     return env.post(url, lines);
 }
 
-bool IsYes(const std::string& flag) { return SameTextNoCase(flag, "y"); }
+bool IsYes(const std::string& flag) {
+    return SameTextNoCase(flag, "y");
+}
 
 // Runs an operation body; every failure becomes its status text.
 template <class Body>
@@ -71,25 +73,24 @@ PayBarCodeResult PayBarCode(const TPayUrlDef& urls, const std::string& markerTag
         const std::string body = AsciiLower(storeName + "-消费");
         const std::string subject = AsciiLower(storeName + "-消费付款");
         const std::string cuid = AsciiLower(dogno + outTradeNo);
-        const std::vector<std::string> lines = BuildPayLines(
-            "BarCode",
-            {{"body", body},
-             {"cuid", cuid},
-             {"dogno", dogno},
-             {"dynamicid", customerCode},
-             {"member", ""},
-             {"subject", subject},
-             {"total", total}},
-            {{"body", body},
-             {"cuid", cuid},
-             {"dogno", dogno},
-             {"posno", posNo},
-             {"dynamicId", customerCode},
-             {"member", ""},
-             {"store_id", storeId},
-             {"subject", subject},
-             {"total", total}},
-            IsOwnOrderNo(outTradeNo));
+        const std::vector<std::string> lines = BuildPayLines("BarCode",
+                                                             {{"body", body},
+                                                              {"cuid", cuid},
+                                                              {"dogno", dogno},
+                                                              {"dynamicid", customerCode},
+                                                              {"member", ""},
+                                                              {"subject", subject},
+                                                              {"total", total}},
+                                                             {{"body", body},
+                                                              {"cuid", cuid},
+                                                              {"dogno", dogno},
+                                                              {"posno", posNo},
+                                                              {"dynamicId", customerCode},
+                                                              {"member", ""},
+                                                              {"store_id", storeId},
+                                                              {"subject", subject},
+                                                              {"total", total}},
+                                                             IsOwnOrderNo(outTradeNo));
 
         const std::string url = SelectPayUrl(urls, payType);
         if (url.empty()) return NoEndpointText(payType);
@@ -126,8 +127,8 @@ PayBarCodeResult PayBarCode(const TPayUrlDef& urls, const std::string& markerTag
 
 PayQueryResult PayQuery(const TPayUrlDef& urls, const std::string& payType,
                         const std::string& dogNo, const std::string& posNo,
-                        const std::string& oldTradeNo, bool prefixFlag,
-                        std::string& serverTradeNo, const PayEnv& env) {
+                        const std::string& oldTradeNo, bool prefixFlag, std::string& serverTradeNo,
+                        const PayEnv& env) {
     PayQueryResult result;
     result.status = Guarded([&]() -> std::string {
         const std::string cuid = PayRequestId(*env.clock);
@@ -139,7 +140,11 @@ PayQueryResult PayQuery(const TPayUrlDef& urls, const std::string& payType,
         if (!cuidold.empty() && prefixFlag) cuidold = AsciiLower(dogno + cuidold);
         const std::vector<std::string> lines = BuildPayLines(
             "Query2", {{"cuid", cuid}, {"cuidold", cuidold}, {"dogno", dogno}, {"out", out}},
-            {{"dogno", dogno}, {"posno", posNo}, {"cuid", cuid}, {"cuidold", cuidold}, {"out", out}},
+            {{"dogno", dogno},
+             {"posno", posNo},
+             {"cuid", cuid},
+             {"cuidold", cuidold},
+             {"out", out}},
             report);
 
         const HttpPostResult reply = PostToEndpoint(urls, payType, lines, env);
@@ -162,31 +167,30 @@ PayQueryResult PayQuery(const TPayUrlDef& urls, const std::string& payType,
     return result;
 }
 
-std::string PayRefund(const TPayUrlDef& urls, const std::string& payType,
-                      const std::string& dogNo, const std::string& posNo,
-                      const std::string& oldTradeNo, const std::string& serverTradeNo,
-                      const std::string& amount, const PayEnv& env) {
+std::string PayRefund(const TPayUrlDef& urls, const std::string& payType, const std::string& dogNo,
+                      const std::string& posNo, const std::string& oldTradeNo,
+                      const std::string& serverTradeNo, const std::string& amount,
+                      const PayEnv& env) {
     return Guarded([&]() -> std::string {
         const std::string cuid = PayRequestId(*env.clock);
         const std::string dogno = AsciiLower(dogNo);
         const std::string cuidold = AsciiLower(dogno + oldTradeNo);
         const std::string out = AsciiLower(serverTradeNo);
-        const std::vector<std::string> lines = BuildPayLines(
-            "Refund2",
-            {{"amount", amount},
-             {"cuid", cuid},
-             {"cuidold", cuidold},
-             {"dogno", dogno},
-             {"out", out},
-             {"reason", kRefundReason}},
-            {{"dogno", dogno},
-             {"posno", posNo},
-             {"cuid", cuid},
-             {"cuidold", cuidold},
-             {"out", out},
-             {"amount", amount},
-             {"reason", kRefundReason}},
-            IsOwnOrderNo(oldTradeNo));
+        const std::vector<std::string> lines = BuildPayLines("Refund2",
+                                                             {{"amount", amount},
+                                                              {"cuid", cuid},
+                                                              {"cuidold", cuidold},
+                                                              {"dogno", dogno},
+                                                              {"out", out},
+                                                              {"reason", kRefundReason}},
+                                                             {{"dogno", dogno},
+                                                              {"posno", posNo},
+                                                              {"cuid", cuid},
+                                                              {"cuidold", cuidold},
+                                                              {"out", out},
+                                                              {"amount", amount},
+                                                              {"reason", kRefundReason}},
+                                                             IsOwnOrderNo(oldTradeNo));
 
         const HttpPostResult reply = PostToEndpoint(urls, payType, lines, env);
         if (reply.status != "OK") return reply.status;

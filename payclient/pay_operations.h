@@ -20,10 +20,10 @@ struct PayEnv {
 PayEnv DefaultPayEnv();
 
 struct PayBarCodeResult {
-    std::string serverTradeNo;         // set as soon as the reply is read
-    std::string paid = "n";            // "y" or "n"
+    std::string serverTradeNo;  // set as soon as the reply is read
+    std::string paid = "n";     // "y" or "n"
     std::string receiptAmount = "0.00";
-    std::string status;                // "OK" (paid or pending) or the message
+    std::string status;  // "OK" (paid or pending) or the message
 };
 
 // Barcode payment. Writes the in-flight marker before posting; deletes it when
@@ -46,14 +46,14 @@ struct PayQueryResult {
 // from the reply back into the caller's variable.
 PayQueryResult PayQuery(const TPayUrlDef& urls, const std::string& payType,
                         const std::string& dogNo, const std::string& posNo,
-                        const std::string& oldTradeNo, bool prefixFlag,
-                        std::string& serverTradeNo, const PayEnv& env = DefaultPayEnv());
+                        const std::string& oldTradeNo, bool prefixFlag, std::string& serverTradeNo,
+                        const PayEnv& env = DefaultPayEnv());
 
 // Refunds a paid order; "OK" or the message.
-std::string PayRefund(const TPayUrlDef& urls, const std::string& payType,
-                      const std::string& dogNo, const std::string& posNo,
-                      const std::string& oldTradeNo, const std::string& serverTradeNo,
-                      const std::string& amount, const PayEnv& env = DefaultPayEnv());
+std::string PayRefund(const TPayUrlDef& urls, const std::string& payType, const std::string& dogNo,
+                      const std::string& posNo, const std::string& oldTradeNo,
+                      const std::string& serverTradeNo, const std::string& amount,
+                      const PayEnv& env = DefaultPayEnv());
 
 // Cancels an order that was never paid; "OK" or the message.
 std::string CancelPayOrder(const TPayUrlDef& urls, const std::string& payType,

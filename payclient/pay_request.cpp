@@ -21,9 +21,9 @@ std::vector<std::string> BuildPayLines(const std::string& command,
 std::string PayRequestId(const Clock& clock) {
     const auto now = clock.Now();
     const std::tm t = LocalTime(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch())
-                        .count() %
-                    1000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
     char id[64];
     std::snprintf(id, sizeof id, "%04d%02d%02d%02d%02d%02d%03d", t.tm_year + 1900, t.tm_mon + 1,
                   t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, static_cast<int>(ms));

@@ -10,9 +10,14 @@ namespace tillora {
 namespace {
 
 constexpr std::array<const char*, 8> kServicePaths = {
-    "/pay/Alipay.ashx",       "/pay/WxNativePay.ashx",        "/pay/DuolabaoPay.ashx",
-    "/pay/Saobei.ashx",       "/pay/api/MemberCardTrade.aspx", "/pay/api/Member.aspx",
-    "/pay/api/App.aspx",      "/pay/Leshua.ashx",
+    "/pay/Alipay.ashx",
+    "/pay/WxNativePay.ashx",
+    "/pay/DuolabaoPay.ashx",
+    "/pay/Saobei.ashx",
+    "/pay/api/MemberCardTrade.aspx",
+    "/pay/api/Member.aspx",
+    "/pay/api/App.aspx",
+    "/pay/Leshua.ashx",
 };
 
 // Service index of a pay type; -1 for none. Exact, case-sensitive.

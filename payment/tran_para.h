@@ -14,8 +14,8 @@ using PaymentCheckHandler = std::function<std::string(
 // Told when a payment is recorded or cleared: kind (1 = an order was cleared),
 // pay type, out trade number, server order number. Answers "OK" or the reason.
 using PayRecordHandler =
-    std::function<std::string(int kind, const std::string& payType,
-                              const std::string& outTradeNo, const std::string& serverTradeNo)>;
+    std::function<std::string(int kind, const std::string& payType, const std::string& outTradeNo,
+                              const std::string& serverTradeNo)>;
 
 // The transaction record handed by value from the collect operation to the
 // command runner and the payment-check dialog.
@@ -28,8 +28,8 @@ struct TAliTranPara {
     std::string Member;  // nothing uses it
     std::string CustomerCode;
     std::string OutTradeNo;
-    std::string BackColor;  // decimal colour, red in the low byte
-    std::string FontColor;  // decimal colour, red in the low byte
+    std::string BackColor;   // decimal colour, red in the low byte
+    std::string FontColor;   // decimal colour, red in the low byte
     std::string QrAmount;    // nothing uses it
     std::string CallHandle;  // nothing uses it
     std::string MarkerTag;   // extra part of the in-flight marker file name

@@ -18,7 +18,9 @@ constexpr const char* kBadJson = "Json 格式有误!";
 constexpr const char* kAccessFailed = "数据访问失败";
 constexpr const char* kBadCount = "读取记录数出错";
 
-std::string FieldError(const std::string& name) { return "应答字段【" + name + "】无效"; }
+std::string FieldError(const std::string& name) {
+    return "应答字段【" + name + "】无效";
+}
 
 // An integer member, also when the server sends it as a decimal string.
 int IntMember(const Json& object, const char* name) {
@@ -55,7 +57,9 @@ bool ParseObject(const std::string& reply, Json& out) {
     return !out.is_discarded() && out.is_object();
 }
 
-std::string LowerMd5(const std::string& bytes) { return AsciiLower(Md5HexStr(bytes)); }
+std::string LowerMd5(const std::string& bytes) {
+    return AsciiLower(Md5HexStr(bytes));
+}
 
 // The envelope of a parsed object.
 JsResultParse ReadJsResult(const Json& object) {
@@ -105,19 +109,18 @@ std::string LoginSignature(const std::string& userId, const std::string& passwor
 std::string FlowListSignature(const std::string& userId, const std::string& begin,
                               const std::string& end) {
     // This one is hashed over the 8-bit (GBK) text, as the server checks it.
-    const std::string signedText = AsciiLower("begin=" + begin + "&dogNo=" + userId + "&end=" + end);
-    return LowerMd5(
-        Utf8ToGbk(signedText + "&key=" + CurrentServiceConfig().config.account.apiKey));
+    const std::string signedText =
+        AsciiLower("begin=" + begin + "&dogNo=" + userId + "&end=" + end);
+    return LowerMd5(Utf8ToGbk(signedText + "&key=" + CurrentServiceConfig().config.account.apiKey));
 }
 
 AccountLoginResult AccountLogin(const std::string& userId, const std::string& password,
                                 const std::string& shopName) {
     AccountLoginResult result;
     try {
-        const HttpPostResult reply = HttpPostForm(
-            AccountEndpoint(LoginSignature(userId, password)),
-            {"action=user-login", "dogNo=" + userId, "dogPwd=" + password,
-             "storeName=" + shopName});
+        const HttpPostResult reply = HttpPostForm(AccountEndpoint(LoginSignature(userId, password)),
+                                                  {"action=user-login", "dogNo=" + userId,
+                                                   "dogPwd=" + password, "storeName=" + shopName});
         if (reply.status != "OK") {
             result.status = reply.status;
             return result;
@@ -132,8 +135,8 @@ AccountLoginResult AccountLogin(const std::string& userId, const std::string& pa
     return result;
 }
 
-TBillRow BillRowFromRecord(const std::string& createTime, const std::string& outTradeNo,
-                           int status, int serverPayChannel, double totalFee) {
+TBillRow BillRowFromRecord(const std::string& createTime, const std::string& outTradeNo, int status,
+                           int serverPayChannel, double totalFee) {
     TBillRow row;
     row.OperDate = createTime;
     row.OutTradeNo = outTradeNo;
@@ -157,11 +160,10 @@ FlowListResult GetFlowList(std::vector<TBillRow>& table, const std::string& user
     table.clear();
     FlowListResult result;
     try {
-        const HttpPostResult reply =
-            HttpPostForm(AccountEndpoint(FlowListSignature(userId, begin, end)),
-                         {"action=get-flow-list", "dogNo=" + userId, "begin=" + begin,
-                          "end=" + end, "pageSize=" + std::to_string(pageSize),
-                          "pageIndex=" + std::to_string(pageIndex)});
+        const HttpPostResult reply = HttpPostForm(
+            AccountEndpoint(FlowListSignature(userId, begin, end)),
+            {"action=get-flow-list", "dogNo=" + userId, "begin=" + begin, "end=" + end,
+             "pageSize=" + std::to_string(pageSize), "pageIndex=" + std::to_string(pageIndex)});
         if (reply.status != "OK") {
             result.status = reply.status;
             return result;

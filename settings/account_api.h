@@ -64,7 +64,7 @@ std::string FlowListSignature(const std::string& userId, const std::string& begi
 
 // A bill row from one server record: channel swapped to the payment-code kind,
 // aggregator states folded into Alipay / WeChat Pay, actions by status.
-TBillRow BillRowFromRecord(const std::string& createTime, const std::string& outTradeNo,
-                           int status, int serverPayChannel, double totalFee);
+TBillRow BillRowFromRecord(const std::string& createTime, const std::string& outTradeNo, int status,
+                           int serverPayChannel, double totalFee);
 
 }  // namespace tillora
