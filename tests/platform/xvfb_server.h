@@ -1,0 +1,28 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace tillora::test {
+
+// A private Xvfb for one test program: started on a free display number,
+// which becomes $DISPLAY for the program and the tools it starts.
+class XvfbServer {
+public:
+    XvfbServer() = default;
+    ~XvfbServer() { Stop(); }
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    // Empty on success, else why there is no server (Xvfb not installed...).
+    std::string Start();
+    void Stop();
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+}  // namespace tillora::test
