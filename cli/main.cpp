@@ -5,6 +5,7 @@
 #include "app/util/app_path.h"
 #include "cli/cli_command.h"
 #include "cli/commands_basic.h"
+#include "cli/commands_cloud.h"
 #include "cli/commands_pay.h"
 #include "config/service_config.h"
 
@@ -22,6 +23,7 @@ const CliCommand kCommands[] = {
     {"query", "query --order O --trade-no T [--pay-type T]", RunQuery},
     {"refund", "refund --order O --trade-no T --amount A --pay-type T", RunRefund},
     {"settings", "settings show | settings set Name=Value ...", RunSettings},
+    {"update-check", "update-check [--user-id N]", RunUpdateCheck},
     {"version", "version", RunVersion},
 };
 

@@ -10,6 +10,10 @@ namespace tillora {
 // Product code sent with the update query.
 inline constexpr const char* kProductCode = "QvReVav";
 
+// The download dialog's background where no window system supplies the
+// tooltip colour (Windows' default COLOR_INFOBK).
+inline constexpr std::uint32_t kTooltipBackground = 0xFFFFE1;
+
 // The start-up's update check: connect and log in to the cloud server, ask
 // for a newer version and let the downloader fetch and install it. The data
 // module's CheckProgramUpdate is this class; it blocks, so callers with a

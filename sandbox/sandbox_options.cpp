@@ -14,6 +14,8 @@ void PrintUsage(std::ostream& out) {
         out << "  --" << name << "-port N   (default " << port << ")\n";
     }
     out << "--write-services APPDIR writes APPDIR/services.ini once every port listens.\n"
+           "--cloud-offer none|socket|http, --cloud-package ZIP, --cloud-http-rate BYTES_PER_S\n"
+           "    choose the cloud server's answer to an update query (default none).\n"
            "See sandbox/README.md for the payment outcome rules and the demo accounts.\n";
 }
 
@@ -36,7 +38,8 @@ OptionsParse Fail(const std::string& message) {
 
 std::map<std::string, int> DefaultPorts() {
     return {
-        {"pay-https", 8443}, {"pay-http", 8080}, {"account-http", 8081}, {"account-https", 8444}};
+        {"pay-https", 8443}, {"pay-http", 8080}, {"account-http", 8081}, {"account-https", 8444},
+        {"cloud", 8033},     {"cloud-http", 8082}};
 }
 
 OptionsParse ParseSandboxOptions(const std::vector<std::string>& args) {
@@ -67,6 +70,8 @@ OptionsParse ParseSandboxOptions(const std::vector<std::string>& args) {
             const auto port = ParsePort(value);
             if (!port) return Fail("bad port: " + value);
             options.ports[word.substr(2, word.size() - 7)] = *port;
+        } else if (word.rfind("--cloud-", 0) == 0) {
+            options.cloud[word.substr(8)] = value;
         } else {
             return Fail("unknown option: " + word);
         }

@@ -21,6 +21,7 @@ struct SandboxOptions {
     std::map<std::string, int> ports;
     std::vector<DemoAccount> accounts;  // --account USER:PASSWORD, added to the data folder's
     std::string writeServicesDir;       // --write-services APPDIR
+    std::map<std::string, std::string> cloud;  // --cloud-NAME VALUE (cloud_service.h)
 };
 
 // The listeners and their default ports.

@@ -1,0 +1,79 @@
+#include "cli/commands_cloud.h"
+
+#include <iostream>
+
+#include "app/util/app_path.h"
+#include "cli/cli_command.h"
+#include "cloud/program_update.h"
+#include "cloud/update_job.h"
+#include "config/service_config.h"
+#include "config/version.h"
+#include "settings/settings_file.h"
+
+namespace tillora::cli {
+namespace {
+
+// The download dialog's texts as lines on stderr; the percentage is
+// rewritten in place.
+class ConsoleView : public UpdateJobView {
+public:
+    void SetInfo(const std::string& text) override { Line(text); }
+    void SetInfoAlert() override {}
+    void SetProgressMax(std::int64_t) override {}
+    void SetProgress(std::int64_t) override {}
+    void SetPercentText(const std::string& text) override {
+        std::cerr << '\r' << text << "   " << std::flush;
+        percentShown_ = true;
+    }
+    void ShowFileInUse(const std::string& message) override { Line(message); }
+
+private:
+    void Line(const std::string& text) {
+        if (percentShown_) std::cerr << '\n';
+        percentShown_ = false;
+        std::cerr << text << '\n';
+    }
+    bool percentShown_ = false;
+};
+
+class ConsoleDownloader : public UpdateDownloader {
+public:
+    explicit ConsoleDownloader(UpdateJobSettings settings) : settings_(std::move(settings)) {}
+    std::string Run(const UpdateDownloadRequest& request) override {
+        ConsoleView view;
+        const std::string result = UpdateJob(request, settings_, view).Run();
+        std::cerr << '\n';
+        return result;
+    }
+
+private:
+    UpdateJobSettings settings_;
+};
+
+}  // namespace
+
+int RunUpdateCheck(const std::vector<std::string>& args) {
+    const auto options = ParseOptions(args, {}, {"user-id"});
+    if (!options) return kExitUsage;
+    std::string userId;
+    if (const auto it = options->find("user-id"); it != options->end()) {
+        userId = it->second;
+    } else {
+        TReVavPara record;
+        if (LoadSettings("", record) == "OK") userId = record.UserId;
+    }
+
+    const CloudServiceConfig config = CurrentServiceConfig().config.cloud;
+    // The update replaces the app in the program folder, not this tool.
+    const UpdateTarget target{GetAppPath(), ProgramBaseName()};
+    ConsoleDownloader downloader(
+        MakeUpdateJobSettings(config, target.appDir, target.programFileName));
+    ProgramUpdateCheck check(config, target, kVersionText, downloader);
+    const UpdateCheckResult result = check.CheckProgramUpdate(kTooltipBackground, userId);
+    if (result.status != "OK" && !result.status.empty()) std::cerr << result.status << '\n';
+    PrintValue("status", result.status);
+    PrintValue("downloaded", result.downloaded ? "y" : "n");
+    return result.status == "OK" ? kExitOk : kExitFailure;
+}
+
+}  // namespace tillora::cli
