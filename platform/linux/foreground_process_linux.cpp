@@ -18,15 +18,28 @@ class X11ForegroundProcess final : public ForegroundProcess {
 public:
     long ForegroundProcessId() override {
         if (!display_ && !Connect()) return 0;
-        x11::ErrorTrap trap(display_.get());  // the window may vanish while we look
-        Window window = ActiveWindow();
-        if (window == None) window = FocusWindow();
-        long pid = 0;
-        if (window != None) {
-            pid = PidProperty(window);
-            if (pid == 0) pid = ServerKnownPid(window);
+        NoteActiveWindowChanges();
+        // The window manager announces every change of the active window, so
+        // its owner is looked up once per change, not once per key.
+        if (activeKnown_ && activeWindow_ != None) return activePid_;
+        // The window may vanish while we look. Every request here waits for
+        // its reply, so the errors are in when the last one returns.
+        x11::ErrorTrap trap(display_.get());
+        if (!activeKnown_) {
+            activeWindow_ = ActiveWindow();
+            activePid_ = activeWindow_ != None ? OwnerPid(activeWindow_) : 0;
+            activeKnown_ = true;
         }
-        return trap.Finish() == 0 ? pid : 0;
+        long pid = activePid_;
+        if (activeWindow_ == None) {
+            const Window focus = FocusWindow();
+            pid = focus != None ? OwnerPid(focus) : 0;
+        }
+        if (trap.FinishAfterReply() != 0) {
+            activeKnown_ = false;
+            return 0;
+        }
+        return pid;
     }
 
 private:
@@ -38,10 +51,27 @@ private:
         root_ = DefaultRootWindow(display);
         activeWindowAtom_ = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
         pidAtom_ = XInternAtom(display, "_NET_WM_PID", False);
+        XSelectInput(display, root_, PropertyChangeMask);
         int eventBase = 0;
         int errorBase = 0;
         hasXRes_ = XResQueryExtension(display, &eventBase, &errorBase) != 0;
         return true;
+    }
+
+    void NoteActiveWindowChanges() {
+        Display* display = display_.get();
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == PropertyNotify && event.xproperty.atom == activeWindowAtom_) {
+                activeKnown_ = false;
+            }
+        }
+    }
+
+    long OwnerPid(Window window) {
+        const long pid = PidProperty(window);
+        return pid != 0 ? pid : ServerKnownPid(window);
     }
 
     // One 32-bit value of a window property; 0 when it is not set.
@@ -108,6 +138,9 @@ private:
     Atom activeWindowAtom_ = None;
     Atom pidAtom_ = None;
     bool hasXRes_ = false;
+    bool activeKnown_ = false;
+    Window activeWindow_ = None;
+    long activePid_ = 0;
 };
 
 }  // namespace

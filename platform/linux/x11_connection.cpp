@@ -40,15 +40,18 @@ DisplayPtr OpenDisplay(std::string& error) {
 
 ErrorTrap::ErrorTrap(Display* display) : display_(display) {
     trapMutex.lock();
-    XSync(display_, False);
     trappedDisplay = display_;
     trappedError = 0;
     previousHandler = XSetErrorHandler(TrapHandler);
 }
 
 int ErrorTrap::Finish() {
-    if (finished_) return trappedError;
-    XSync(display_, False);
+    if (!finished_) XSync(display_, False);
+    finished_ = true;
+    return trappedError;
+}
+
+int ErrorTrap::FinishAfterReply() {
     finished_ = true;
     return trappedError;
 }

@@ -20,8 +20,9 @@ using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 DisplayPtr OpenDisplay(std::string& error);
 
 // Catches the X errors of one display between its construction and
-// Finish(); errors of other connections go on to the previous handler.
-// Xlib's handler is process-wide, so traps are taken one at a time.
+// Finish() (or the end of its scope); errors of other connections go on to
+// the previous handler. Xlib's handler is process-wide, so traps are taken
+// one at a time. Requests sent before the trap must have been answered.
 class ErrorTrap {
 public:
     explicit ErrorTrap(Display* display);
@@ -32,6 +33,9 @@ public:
     // Waits until the server has handled every request sent so far and
     // answers the first error code it reported for them (0: none).
     int Finish();
+    // The same without the wait, for when the last request was one that
+    // waits for its reply (so the server has handled all before it).
+    int FinishAfterReply();
 
 private:
     Display* display_;

@@ -220,22 +220,34 @@ TEST_F(X11PlatformTest, ForegroundProcessIsTheOwnerOfTheFocusedOrActiveWindow) {
     waitpid(child, nullptr, 0);
     ASSERT_NE(probe, 0u) << "xmessage window not found";
 
-    // With a window manager's _NET_ACTIVE_WINDOW, that window's _NET_WM_PID counts.
-    const Window active = MapWindow(0, 0, NoEventMask);
-    const long pid = getppid();
-    XChangeProperty(display_, active, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    // With a window manager's _NET_ACTIVE_WINDOW, that window's _NET_WM_PID
+    // counts, and a change of the active window is noticed.
     const Atom activeAtom = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
-    XChangeProperty(display_, root_, activeAtom, XA_WINDOW, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&active), 1);
-    XSync(display_, False);
-    EXPECT_EQ(foreground->ForegroundProcessId(), pid);
+    const auto makeActive = [&](Window window) {
+        XChangeProperty(display_, root_, activeAtom, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&window), 1);
+        XSync(display_, False);
+    };
+    const auto windowOf = [&](long pid) {
+        const Window window = MapWindow(0, 0, NoEventMask);
+        XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL,
+                        32, PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+        return window;
+    };
+    const Window first = windowOf(getppid());
+    const Window second = windowOf(getpid());
+    makeActive(first);
+    EXPECT_EQ(foreground->ForegroundProcessId(), getppid());
+    makeActive(second);
+    EXPECT_EQ(foreground->ForegroundProcessId(), getpid());
+    EXPECT_EQ(foreground->ForegroundProcessId(), getpid());
 
-    // A stale active window (already destroyed) is no crash.
-    XDestroyWindow(display_, active);
-    XSync(display_, False);
+    // An active window that is already gone is no crash.
+    XDestroyWindow(display_, first);
+    makeActive(first);
     EXPECT_EQ(foreground->ForegroundProcessId(), 0);
     XDeleteProperty(display_, root_, activeAtom);
+    XDestroyWindow(display_, second);
     XSync(display_, False);
 }
 
