@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace tillora::test {
@@ -57,8 +58,9 @@ CupsServer::CupsServer(const std::string& queueName) {
     }
     if (pid_ < 0 || !WaitUntilListening(15000)) {
         std::ifstream in(log);
-        error_ = "cupsd did not start: " +
-                 std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ostringstream text;
+        text << in.rdbuf();
+        error_ = "cupsd did not start: " + text.str();
     }
 }
 
