@@ -1,0 +1,235 @@
+// The pay server client against the real tillora-sandbox over loopback TLS.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/util/app_path.h"
+#include "config/service_config.h"
+#include "payclient/pay_marker.h"
+#include "payclient/pay_operations.h"
+#include "sandbox_process.h"
+#include "silent_server.h"
+
+namespace tillora {
+namespace {
+
+using test::SandboxProcess;
+using test::SilentServer;
+
+constexpr const char* kDogNo = "10001";
+
+class PaySandbox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sandbox_.error().empty()) << sandbox_.error();
+        sandbox_.SetService("pay", "ConnectTimeoutMs", "2000");
+        sandbox_.SetService("pay", "ReadTimeoutMs", "1000");
+        UseServices();
+    }
+
+    void UseServices() {
+        SetAppPath(sandbox_.appDir());
+        ReloadCurrentServiceConfig();
+        ASSERT_EQ(CurrentServiceConfig().status, "OK");
+        urls_ = BuildPayUrlDef("");
+    }
+
+    std::string NewOrder() {
+        return "ReVav-" + std::string(kDogNo) + "-2024010112" + std::to_string(10000 + ++orders_);
+    }
+
+    PayBarCodeResult Pay(const std::string& code, const std::string& order,
+                         const std::string& payType = "W", const std::string& total = "12.50") {
+        return PayBarCode(urls_, "", payType, "", "测试小店", kDogNo, "SK", order, code, total);
+    }
+
+    PayQueryResult Query(const std::string& order, std::string& tradeNo,
+                         const std::string& payType = "W") {
+        return PayQuery(urls_, payType, kDogNo, "SK", order, true, tradeNo);
+    }
+
+    bool MarkerExists(const std::string& order) {
+        return std::filesystem::exists(PayMarkerPath(kDogNo, order, ""));
+    }
+
+    SandboxProcess sandbox_;
+    TPayUrlDef urls_;
+    int orders_ = 0;
+};
+
+TEST_F(PaySandbox, PaidAtOnceAndDifferentReceivedAmount) {
+    const struct {
+        std::string code;
+        std::string payType;
+        std::string received;
+    } cases[] = {
+        {"134567890123450000", "W", "12.50"}, {"284567890123450000", "A", "12.50"},
+        {"2845678901230000", "LA", "12.50"},  {"134567890123451050", "SW", "12.00"},
+        {"134567890123457000", "D", "12.50"},
+    };
+    for (const auto& c : cases) {
+        const std::string order = NewOrder();
+        const PayBarCodeResult paid = Pay(c.code, order, c.payType);
+        EXPECT_EQ(paid.status, "OK") << c.code;
+        EXPECT_EQ(paid.paid, "y") << c.code;
+        EXPECT_EQ(paid.receiptAmount, c.received) << c.code;
+        EXPECT_TRUE(paid.serverTradeNo.starts_with("TS")) << c.code;
+        EXPECT_FALSE(MarkerExists(order)) << c.code;
+
+        std::string tradeNo = paid.serverTradeNo;
+        const PayQueryResult query = Query(order, tradeNo, c.payType);
+        EXPECT_EQ(query.status, "OK");
+        EXPECT_EQ(query.totalFee, "12.50");
+        EXPECT_EQ(query.receiptAmount, c.received);
+        EXPECT_EQ(tradeNo, paid.serverTradeNo);
+    }
+}
+
+TEST_F(PaySandbox, PendingPaidAtNthQueryWithMarkerUntilSettled) {
+    const std::string order = NewOrder();
+    const PayBarCodeResult pending = Pay("134567890123452003", order);
+    ASSERT_EQ(pending.status, "OK");
+    EXPECT_EQ(pending.paid, "n");
+    EXPECT_TRUE(MarkerExists(order));
+    std::string tradeNo = pending.serverTradeNo;
+    for (int query = 1; query <= 2; ++query) {
+        const PayQueryResult notYet = Query(order, tradeNo);
+        EXPECT_EQ(notYet.status, "没有查找到订单的【支付信息】！") << query;
+        EXPECT_EQ(notYet.paid, "n");
+    }
+    const PayQueryResult paid = Query(order, tradeNo);
+    EXPECT_EQ(paid.status, "OK");
+    EXPECT_EQ(paid.paid, "y");
+    EXPECT_EQ(paid.receiptAmount, "12.50");
+}
+
+TEST_F(PaySandbox, NeverPaidRefusedAndUnknownTrade) {
+    const std::string never = NewOrder();
+    const PayBarCodeResult pending = Pay("284567890123453000", never, "A");
+    ASSERT_EQ(pending.status, "OK");
+    std::string tradeNo = pending.serverTradeNo;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Query(never, tradeNo, "A").status, "没有查找到订单的【支付信息】！");
+    }
+    EXPECT_TRUE(MarkerExists(never));
+
+    const std::string refused = NewOrder();
+    EXPECT_EQ(Pay("134567890123454000", refused).status,
+              "SvrErr:付款码已失效，请顾客刷新付款码后重试");
+    EXPECT_FALSE(MarkerExists(refused));
+
+    const std::string unknown = NewOrder();
+    const PayBarCodeResult noSuch = Pay("134567890123455000", unknown);
+    ASSERT_EQ(noSuch.status, "OK");
+    std::string noSuchTrade = noSuch.serverTradeNo;
+    EXPECT_EQ(Query(unknown, noSuchTrade).status, kNoSuchTrade);
+    EXPECT_TRUE(MarkerExists(unknown));
+}
+
+TEST_F(PaySandbox, ReplySlowerThanReadTimeoutFailsOnceAndKeepsMarker) {
+    const std::string order = NewOrder();
+    const PayBarCodeResult slow = Pay("134567890123456030", order);  // answers after 3 s
+    EXPECT_TRUE(
+        slow.status.starts_with("连接到服务器出错，请检查网络状况或稍后再试！\r\n错误信息("))
+        << slow.status;
+    EXPECT_NE(slow.status.find("读取超时"), std::string::npos) << slow.status;
+    EXPECT_TRUE(MarkerExists(order));
+    // The server went on and took the money: the order number finds it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    std::string tradeNo = order;
+    EXPECT_EQ(Query(order, tradeNo).status, "OK");
+    EXPECT_EQ(sandbox_.Log().find("BarCode", sandbox_.Log().find("BarCode") + 1), std::string::npos)
+        << "the transport must not post the payment twice";
+}
+
+TEST_F(PaySandbox, RefundOnceThenRefusedAndCancelOnlyWhileUnpaid) {
+    const std::string order = NewOrder();
+    const PayBarCodeResult paid = Pay("134567890123450000", order);
+    ASSERT_EQ(paid.paid, "y");
+    EXPECT_EQ(PayRefund(urls_, "W", kDogNo, "SK", order, paid.serverTradeNo, "12.50"), "OK");
+    EXPECT_EQ(PayRefund(urls_, "W", kDogNo, "SK", order, paid.serverTradeNo, "12.50"),
+              "该订单已退款，不能重复退款");
+    EXPECT_EQ(CancelPayOrder(urls_, "W", kDogNo, order, paid.serverTradeNo),
+              "订单已支付，不能撤销");
+
+    const std::string pendingOrder = NewOrder();
+    const PayBarCodeResult pending = Pay("134567890123453000", pendingOrder);
+    ASSERT_EQ(pending.paid, "n");
+    EXPECT_EQ(PayRefund(urls_, "W", kDogNo, "SK", pendingOrder, pending.serverTradeNo, "1.00"),
+              "订单未支付，不能退款");
+    EXPECT_EQ(CancelPayOrder(urls_, "W", kDogNo, pendingOrder, pending.serverTradeNo), "OK");
+    std::string tradeNo = pending.serverTradeNo;
+    EXPECT_EQ(Query(pendingOrder, tradeNo).status, "订单已撤销");
+}
+
+TEST_F(PaySandbox, BadSignatureIsRefused) {
+    sandbox_.SetService("pay", "SignKey", "00000000000000000000000000000000");
+    UseServices();
+    const std::string order = NewOrder();
+    EXPECT_EQ(Pay("134567890123450000", order).status, "SvrErr:签名错误");
+    std::string tradeNo = "TS1";
+    EXPECT_EQ(Query(order, tradeNo).status, "签名错误");
+    EXPECT_NE(sandbox_.Log().find("BarCode refused: 签名错误"), std::string::npos);
+}
+
+TEST_F(PaySandbox, PlainHttpPortServesTheSameOrders) {
+    sandbox_.SetService("pay", "Host", sandbox_.Url("pay-http"));
+    UseServices();
+    EXPECT_TRUE(urls_.Urls[2].starts_with("http://127.0.0.1:"));
+    const PayBarCodeResult paid = Pay("134567890123450000", NewOrder());
+    EXPECT_EQ(paid.status, "OK");
+    EXPECT_EQ(paid.paid, "y");
+}
+
+TEST_F(PaySandbox, RedirectRepostsTheFormButNeverToPlainHttp) {
+    const std::string base = sandbox_.Url("pay-https");
+    const auto queryVia = [&](const std::string& path) {
+        TPayUrlDef urls;
+        urls.Urls[2] = base + path;
+        std::string tradeNo = "TS-unknown";
+        return PayQuery(urls, "W", kDogNo, "SK", "ReVav-1", true, tradeNo).status;
+    };
+    // The signed form reached the handler after the 302: it checked the
+    // signature and looked the order up.
+    EXPECT_EQ(queryVia("/test/redirect/pay/WxNativePay.ashx"), kNoSuchTrade);
+    EXPECT_NE(queryVia("/test/loop").find("Maximum (15) redirects"), std::string::npos);
+    EXPECT_TRUE(queryVia("/test/downgrade/pay/WxNativePay.ashx").starts_with("Err:拒绝重定向"));
+    EXPECT_EQ(queryVia("/test/large"), "Err:服务器应答超过 1 MiB，已放弃");
+    EXPECT_EQ(queryVia("/test/notxml"), "节点【ResultCode】不存在!");
+    EXPECT_EQ(queryVia("/no/such/path"), "Err:HTTP 错误 404");
+}
+
+TEST_F(PaySandbox, ServerThatNeverAnswersTimesOutWithoutRetry) {
+    SilentServer silent;
+    sandbox_.SetService("pay", "Host", "http://127.0.0.1:" + std::to_string(silent.port()));
+    UseServices();
+    const std::string order = NewOrder();
+    const PayBarCodeResult result = Pay("134567890123450000", order);
+    EXPECT_EQ(result.status,
+              "连接到服务器出错，请检查网络状况或稍后再试！\r\n错误信息(读取超时：服务器 1000 "
+              "毫秒内没有应答)");
+    EXPECT_TRUE(MarkerExists(order));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(silent.accepted(), 1);
+}
+
+TEST_F(PaySandbox, WrongCaFailsTheHandshakeAndNothingIsAccepted) {
+    for (const std::string& caFile :
+         {std::string(TILLORA_TEST_DATA) + "/payclient/other_ca.pem", std::string()}) {
+        sandbox_.SetService("pay", "CaFile", caFile);
+        UseServices();
+        const PayBarCodeResult result = Pay("134567890123450000", NewOrder());
+        EXPECT_NE(result.status.find("SSL certificate problem"), std::string::npos)
+            << result.status;
+    }
+    sandbox_.SetService("pay", "CaFile", "/no/such/ca.pem");
+    UseServices();
+    EXPECT_NE(Pay("134567890123450000", NewOrder()).status.find("无法读取 CA 证书文件"),
+              std::string::npos);
+    EXPECT_EQ(sandbox_.Log().find("BarCode"), std::string::npos) << sandbox_.Log();
+}
+
+}  // namespace
+}  // namespace tillora
