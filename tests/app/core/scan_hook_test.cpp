@@ -91,6 +91,20 @@ TEST_F(ScanHookTest, OnlyDigitsOfTheLastSecondMakeTheCode) {
     EXPECT_EQ(host.calls[1], "collect W " + kWeChatCode + " 12.50");
 }
 
+TEST(KeyBufferTest, TheCodeWindowIsOneSecondInclusive) {
+    for (const int firstDigitAgeMs : {1000, 1001}) {
+        KeyBuffer buffer;
+        const std::int64_t enter = 10'000;
+        buffer.Append(enter - firstDigitAgeMs, kWeChatCode[0]);
+        for (std::size_t i = 1; i < kWeChatCode.size(); ++i)
+            buffer.Append(enter - 5, kWeChatCode[i]);
+        const ScannedCode scanned = buffer.TakeScannedCode(enter);
+        EXPECT_EQ(scanned.found, firstDigitAgeMs == 1000) << firstDigitAgeMs;
+        EXPECT_EQ(scanned.code.size(), firstDigitAgeMs == 1000 ? 18u : 17u);
+        EXPECT_EQ(buffer.Size(), 0u);
+    }
+}
+
 TEST_F(ScanHookTest, KeysTheHookDoesNotTake) {
     Scan(kWeChatCode, 10, vk::kNumpad0);  // numeric keypad digits
     EXPECT_EQ(host.calls, (std::vector<std::string>{"cancel"}));
