@@ -10,10 +10,11 @@ std::string MessageThread::Start(std::function<std::string()> setUp,
     Stop();
     std::promise<std::string> ready;
     auto answer = ready.get_future();
-    thread_ = std::thread([&ready, setUp = std::move(setUp), onMessage = std::move(onMessage),
+    thread_ = std::thread([this, &ready, setUp = std::move(setUp), onMessage = std::move(onMessage),
                            tearDown = std::move(tearDown)] {
         MSG msg;
         PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // creates the queue
+        threadId_ = GetCurrentThreadId();  // read by Start only after `ready` is set
         std::string status = setUp();
         const bool running = status == "OK";
         ready.set_value(std::move(status));
@@ -21,7 +22,6 @@ std::string MessageThread::Start(std::function<std::string()> setUp,
         while (GetMessageW(&msg, nullptr, 0, 0) > 0) onMessage(msg);
         tearDown();
     });
-    threadId_ = GetThreadId(thread_.native_handle());
     std::string status = answer.get();
     if (status != "OK") {
         thread_.join();
