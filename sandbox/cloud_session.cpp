@@ -115,11 +115,6 @@ void ServeCloudSession(int fd, const std::string& peer, const CloudSandboxConfig
     for (;;) {
         const auto command = wire.Int32();
         if (!command) return;
-        if (!answered) {
-            wire.SendInt32(1);
-            wire.SendText(Utf8ToGbk("客户端验证失败！"));
-            return;
-        }
         if (*command != 25 && *command != 26) {
             Log(peer, "unknown command " + std::to_string(*command));
             wire.SendInt32(1);
@@ -128,6 +123,11 @@ void ServeCloudSession(int fd, const std::string& peer, const CloudSandboxConfig
         }
         const auto query = wire.Text();
         if (!query) return;
+        if (!answered) {
+            wire.SendInt32(1);
+            wire.SendText(Utf8ToGbk("客户端验证失败！"));
+            return;
+        }
         const bool httpAllowed = GetSplitStr(*query, '\t', 3) == "http";
         const std::string account = GetSplitStr(*query, '\t', 0);
         if (offer.mode == CloudOffer::Mode::kNone) {
