@@ -7,6 +7,7 @@
 #include "cli/commands_basic.h"
 #include "cli/commands_cloud.h"
 #include "cli/commands_pay.h"
+#include "cli/commands_receipt_voice.h"
 #include "config/service_config.h"
 
 using namespace tillora::cli;
@@ -21,10 +22,12 @@ const CliCommand kCommands[] = {
     {"login", "login [--user U --password P --shop S]", RunLogin},
     {"money-cn", "money-cn AMOUNT", RunMoneyCn},
     {"query", "query --order O --trade-no T [--pay-type T]", RunQuery},
+    {"receipt", "receipt --type T --amount A --flow F --date D [--print]", RunReceipt},
     {"refund", "refund --order O --trade-no T --amount A --pay-type T", RunRefund},
     {"settings", "settings show | settings set Name=Value ...", RunSettings},
     {"update-check", "update-check [--user-id N]", RunUpdateCheck},
     {"version", "version", RunVersion},
+    {"voice", "voice --amount A --key K [--dry-run]", RunVoice},
 };
 
 void PrintHelp(std::ostream& out) {

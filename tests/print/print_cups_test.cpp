@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "cli_runner.h"
 #include "cups_server.h"
 #include "print/receipt_printer.h"
+#include "temp_app_dir.h"
 
 namespace tillora {
 namespace {
@@ -143,6 +145,27 @@ TEST_F(PrintReceiptCups, ReportsMissingOrUnknownPrinter) {
     EXPECT_EQ(PrintReceipt(kRequest, settings), "本机未找到打印机驱动(XP-80C)");
     EXPECT_EQ(FindPrinterIndex("TILLORA-RECEIPT"), 0);
     EXPECT_EQ(cups_->WaitForJobFile(500), "");
+}
+
+// tillora-cli lays out and prints with the settings of the program folder.
+TEST_F(PrintReceiptCups, CliPrintsOnTheConfiguredPrinter) {
+    TempAppDir appDir;
+    const std::string dir = appDir.File("");
+    ASSERT_EQ(test::RunCli(dir, {"settings", "set", "PrtDrvName=TILLORA-RECEIPT",
+                                 "PrtDrvPaperSize=76", "StoreName=便利小店"})
+                  .exitCode,
+              0);
+    const auto run = test::RunCli(dir, {"receipt", "--type", "未知", "--amount", "0.01", "--flow",
+                                        "F1", "--date", "2026/12/16 08:00:00", "--print"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(11, ' ') + "便利小店\n" + std::string(11, ' ') + "收款凭证\n" +
+                           std::string(40, '*') + "\n" + std::string(7, ' ') + "交易类型:  未知\n" +
+                           std::string(7, ' ') + "收款金额:  0.01\n" + std::string(40, '*') +
+                           "\n流水编号:\nF1\n付款时间:2026/12/16 08:00:00\n" + "status=OK\n");
+    const std::string pdf = cups_->WaitForJobFile(kJobTimeoutMs);
+    ASSERT_NE(pdf, "");
+    EXPECT_NEAR(PageSize(pdf).widthPt, MmToPt(63.5), 0.5);
+    EXPECT_EQ(PdfLines(pdf).at(3), "交易类型: 未知");
 }
 
 }  // namespace

@@ -5,13 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "cli_runner.h"
 #include "pulse_server.h"
 #include "sound/sound_list.h"
-#include "sound/thread_sound.h"
 #include "sound/wav_player.h"
 #include "temp_app_dir.h"
 
@@ -85,12 +84,20 @@ TEST_F(PulsePlayback, GeneratedVoiceFilesAnnounceAPayment) {
                             std::filesystem::directory_iterator()),
               23);
 
+    // tillora-cli plays it the way the payment does (one announcement thread);
+    // a missing word is left out silently.
+    std::filesystem::remove(SoundFilePath("元"));
+    const auto listed = test::RunCli(appDir_.File(""),
+                                     {"voice", "--amount", "2.00", "--key", "aliPay", "--dry-run"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, "file=" + SoundFilePath("aliPay") + "\nfile=" + SoundFilePath("贰") +
+                              "\nmissing=" + SoundFilePath("元") + "\n");
+
     test::SinkRecorder recorder(pulse_.Dir() + "/voice.raw");
-    TThreadSound announcement(std::shared_ptr<WavPlayer>(CreateSystemWavPlayer()),
-                              std::make_shared<std::mutex>());
-    announcement.SetPrompt("2.00", "aliPay");
-    announcement.Start();
-    announcement.WaitFor();
+    const auto played =
+        test::RunCli(appDir_.File(""), {"voice", "--amount", "2.00", "--key", "aliPay"});
+    EXPECT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_NE(played.out.find("status=OK\n"), std::string::npos);
     EXPECT_GT(recorder.Stop(), kAudibleRms);
 }
 

@@ -1,0 +1,86 @@
+#include "cli/commands_receipt_voice.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <mutex>
+
+#include "cli/cli_command.h"
+#include "print/receipt_layout.h"
+#include "print/receipt_printer.h"
+#include "settings/settings_file.h"
+#include "sound/sound_list.h"
+#include "sound/thread_sound.h"
+#include "sound/wav_player.h"
+
+namespace tillora::cli {
+namespace {
+
+constexpr const char* kReceiptUsage =
+    "usage: receipt --type 微信|支付宝|未知 --amount A --flow F --date D [--print]";
+constexpr const char* kVoiceUsage = "usage: voice --amount A --key K [--dry-run]";
+
+// Qt's printing needs a GUI application; without a display it draws offscreen.
+int PrintOnConfiguredPrinter(const std::vector<std::string>& request, const TReVavPara& record) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    }
+    static int argc = 1;
+    static char name[] = "tillora-cli";
+    static char* argv[] = {name, nullptr};
+    const QGuiApplication app(argc, argv);
+    const std::string status = PrintReceipt(request, record);
+    PrintValue("status", status);
+    if (status != "OK") {
+        std::cerr << status << '\n';
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunReceipt(const std::vector<std::string>& args) {
+    const auto options = ParseOptions(args, {"type", "amount", "flow", "date"}, {}, {"print"});
+    if (!options) return UsageError(kReceiptUsage);
+    TReVavPara record;
+    const std::string loaded = LoadSettings("", record);
+    if (loaded != "OK") {
+        std::cerr << loaded << '\n';
+        return kExitFailure;
+    }
+    const std::vector<std::string> request = {
+        "SkTypeCn=" + options->at("type"), "SkAmount=" + options->at("amount"),
+        "SkFlowNo=" + options->at("flow"), "SkOperDate=" + options->at("date")};
+    const int paperWidth = ReceiptPaperWidth(record.PrtDrvPaperSize);
+    for (const std::string& line : BuildReceiptLines(request, record.StoreName)) {
+        std::cout << LayoutReceiptText(*ParseReceiptLine(line), paperWidth) << '\n';
+    }
+    if (!options->count("print")) return kExitOk;
+    std::cout.flush();
+    return PrintOnConfiguredPrinter(request, record);
+}
+
+int RunVoice(const std::vector<std::string>& args) {
+    const auto options = ParseOptions(args, {"amount", "key"}, {}, {"dry-run"});
+    if (!options) return UsageError(kVoiceUsage);
+    const std::string& amount = options->at("amount");
+    const std::string& key = options->at("key");
+    for (const std::string& name : BuildSoundList(key, amount)) {
+        const std::string path = SoundFilePath(name);
+        PrintValue(SoundFileExists(path) ? "file" : "missing", path);
+    }
+    if (options->count("dry-run")) return kExitOk;
+    std::cout.flush();
+    TThreadSound announcement(CreateSystemWavPlayer(), std::make_shared<std::mutex>());
+    announcement.SetPrompt(amount, key);
+    announcement.Start();
+    announcement.WaitFor();
+    PrintValue("status", "OK");
+    return kExitOk;
+}
+
+}  // namespace tillora::cli
