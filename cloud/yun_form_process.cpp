@@ -1,0 +1,154 @@
+#include "cloud/yun_form_process.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <limits>
+
+#include "cloud/update_format.h"
+#include "widgets/sc_img_panel.h"
+
+namespace tillora {
+namespace {
+
+QColor ToQColor(std::uint32_t rgb) {
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+int ToBarValue(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+// Runs on the worker thread: every call is handed to the dialog's thread.
+class TfYunFormProcess::View : public UpdateJobView {
+public:
+    explicit View(TfYunFormProcess* form) : form_(form) {}
+
+    void SetInfo(const std::string& text) override {
+        Post([text](TfYunFormProcess* f) { f->LbInfo->setText(QString::fromStdString(text)); });
+    }
+    void SetInfoAlert() override {
+        Post([](TfYunFormProcess* f) { f->LbInfo->setStyleSheet("color: red;"); });
+    }
+    void SetProgressMax(std::int64_t max) override {
+        Post([max](TfYunFormProcess* f) { f->Pbar->setMaximum(ToBarValue(max)); });
+    }
+    void SetProgress(std::int64_t position) override {
+        Post([position](TfYunFormProcess* f) { f->Pbar->setValue(ToBarValue(position)); });
+    }
+    void SetPercentText(const std::string& text) override {
+        Post([text](TfYunFormProcess* f) { f->PView->setText(QString::fromStdString(text)); });
+    }
+    void ShowFileInUse(const std::string& message) override {
+        // The work waits for the user's OK.
+        QMetaObject::invokeMethod(
+            form_,
+            [this, message] {
+                QMessageBox::information(form_, QStringLiteral("提示"),
+                                         QString::fromStdString(message));
+            },
+            Qt::BlockingQueuedConnection);
+    }
+
+private:
+    template <class F>
+    void Post(F apply) {
+        TfYunFormProcess* form = form_;
+        QMetaObject::invokeMethod(
+            form, [form, apply] { apply(form); }, Qt::QueuedConnection);
+    }
+    TfYunFormProcess* form_;
+};
+
+TfYunFormProcess::TfYunFormProcess(UpdateJobSettings settings, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), settings_(std::move(settings)) {
+    setFixedSize(423, 153);
+    setModal(true);
+
+    PnMainBg = new TScImgPanel(this);
+    PnMainBg->setGeometry(0, 0, 423, 153);
+    PnMainBg->SetQvDrawFade(true);
+    PnMainBg->SetFadeStyle(TScImgPanel::fdUp);
+    PnMainBg->SetQvDrawFrameLine(true);
+
+    LbInfo = new QLabel(QStringLiteral("正在下载,请稍候..."), PnMainBg);
+    LbInfo->setGeometry(24, 36, 375, 22);
+
+    Panel2 = new QWidget(PnMainBg);
+    Panel2->setGeometry(24, 72, 318, 22);
+    Pbar = new QProgressBar(Panel2);
+    Pbar->setGeometry(0, 0, 318, 22);
+    Pbar->setRange(0, 100);
+    Pbar->setValue(0);
+    Pbar->setTextVisible(false);
+
+    PView = new QLabel(QStringLiteral("0%"), PnMainBg);
+    PView->setGeometry(350, 72, 56, 22);
+    PView->setAlignment(Qt::AlignCenter);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(200);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TfYunFormProcess::Timer1Timer);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+TfYunFormProcess::~TfYunFormProcess() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void TfYunFormProcess::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    PnMainBg->SetQvFdBackColor(ToQColor(BgColor));
+    PnMainBg->SetColor(ToQColor(BgColor));
+    PnMainBg->SetQvFdLightColor(ToQColor(LightenBgColor(BgColor, 10, 9)));
+    Timer1->start();
+}
+
+void TfYunFormProcess::Timer1Timer() {
+    Timer1->stop();
+    if (working_.exchange(true)) return;
+    UpdateDownloadRequest request{CmdLine, AccountNo, BgColor, DownloadProcedure};
+    worker_ = std::thread([this, request] {
+        View view(this);
+        const std::string result = UpdateJob(request, settings_, view).Run();
+        QMetaObject::invokeMethod(
+            this, [this, result] { WorkDone(result); }, Qt::QueuedConnection);
+    });
+}
+
+void TfYunFormProcess::WorkDone(const std::string& result) {
+    if (worker_.joinable()) worker_.join();
+    working_ = false;
+    UpdResult = result;
+    if (result == "OK" || result.empty()) {
+        accept();
+    } else {
+        done(QDialog::Rejected);
+    }
+}
+
+void TfYunFormProcess::reject() {
+    if (!working_) QDialog::reject();
+}
+
+void TfYunFormProcess::closeEvent(QCloseEvent* event) {
+    if (working_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+}  // namespace tillora

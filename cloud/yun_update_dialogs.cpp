@@ -1,0 +1,49 @@
+#include "cloud/yun_update_dialogs.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QThread>
+#include <thread>
+
+#include "cloud/yun_form_process.h"
+
+namespace tillora {
+
+YunFormDownloader::YunFormDownloader(UpdateJobSettings settings, QWidget* parent)
+    : settings_(std::move(settings)), parent_(parent) {}
+
+std::string YunFormDownloader::RunDialog(const UpdateDownloadRequest& request) {
+    TfYunFormProcess form(settings_, parent_);
+    form.CmdLine = request.cmdLine;
+    form.AccountNo = request.accountNo;
+    form.BgColor = request.bgColor;
+    form.DownloadProcedure = request.downloadProc;
+    form.exec();
+    return form.UpdResult;
+}
+
+std::string YunFormDownloader::Run(const UpdateDownloadRequest& request) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (QThread::currentThread() == app->thread()) return RunDialog(request);
+    std::string result;
+    QMetaObject::invokeMethod(
+        app, [this, &request, &result] { result = RunDialog(request); },
+        Qt::BlockingQueuedConnection);
+    return result;
+}
+
+UpdateCheckResult CheckProgramUpdateOffUiThread(ProgramUpdateCheck& check, std::uint32_t color,
+                                                const std::string& userNo) {
+    QEventLoop loop;
+    UpdateCheckResult result;
+    std::thread worker([&] {
+        result = check.CheckProgramUpdate(color, userNo);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    return result;
+}
+
+}  // namespace tillora
