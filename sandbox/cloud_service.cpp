@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -136,6 +138,9 @@ void CloudService::AcceptLoop() {
         const int fd =
             ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
         if (fd < 0) continue;
+        // Answers are small writes; Nagle would hold each for the peer's delayed ACK.
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         std::lock_guard lock(sessionsMutex_);
         sessionFds_.insert(fd);
         sessions_.emplace_back([this, fd, name = PeerName(peer)] {
