@@ -8,7 +8,7 @@ namespace tillora {
 namespace {
 
 std::wstring Wide(const std::string& utf8) {
-    return std::filesystem::u8path(utf8).wstring();
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())).wstring();
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ UpdateCheckResult CheckProgramUpdateOffUiThread(ProgramUpdateCheck& check, std::
         result = check.CheckProgramUpdate(color, userNo);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    loop.exec();
+    // The check's own windows (the download dialog) take input; others wait.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join();
     return result;
 }

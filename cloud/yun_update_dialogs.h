@@ -25,7 +25,8 @@ private:
 };
 
 // Runs the update check on a worker thread while the UI thread keeps
-// processing events; returns when the check has ended. Call on the UI thread.
+// processing events (user input only in the download dialog); returns when
+// the check has ended. Call on the UI thread.
 UpdateCheckResult CheckProgramUpdateOffUiThread(ProgramUpdateCheck& check, std::uint32_t color,
                                                 const std::string& userNo);
 

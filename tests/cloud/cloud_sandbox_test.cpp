@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 
+#include "cloud/http_download.h"
 #include "cloud/program_update.h"
 #include "cloud/update_job.h"
 #include "sandbox_process.h"
@@ -157,6 +158,24 @@ TEST_F(CloudSandboxTest, SlowHttpDownloadSwitchesToTheConnection) {
     const std::string log = sandbox_->Log();
     EXPECT_LT(log.find("(34)"), log.find("(25)"));
     EXPECT_LT(log.find("(25)"), log.find("(26)"));
+}
+
+class CountingEvents : public HttpDownloadEvents {
+public:
+    void OnBegin() override {}
+    bool OnWork(std::int64_t, std::int64_t) override { return true; }
+    void OnEnd() override {}
+};
+
+TEST_F(CloudSandboxTest, HttpDownloadFailsOnHttpErrorsAndForeignSchemes) {
+    Start({});
+    fs::create_directories(scratch_);
+    const std::string target = (scratch_ / "DeRavudo.dat").string();
+    CountingEvents events;
+    // Without a package the sandbox answers 404.
+    EXPECT_EQ(HttpDownload(target, sandbox_->Url("cloud-http") + "/DeRavudo.dat", events).bytes,
+              -1);
+    EXPECT_EQ(HttpDownload(target, "file:///etc/hostname", events).bytes, -1);
 }
 
 TEST_F(CloudSandboxTest, CliUpdateCheckPrintsStatusAndDownloaded) {
