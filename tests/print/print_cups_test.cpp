@@ -66,6 +66,23 @@ std::vector<std::string> PdfLines(const std::string& pdf) {
 
 // One daemon and one application for the suite: libcups and Qt's printer
 // list keep the server they first talked to for the life of the process.
+// Top edge, in points from the top of the page, of the first word that
+// starts with `prefix`; -1 when there is none.
+double WordTop(const std::string& pdf, const std::string& prefix) {
+    const std::string boxes = test::CommandOutput("pdftotext -bbox '" + pdf + "' -");
+    const std::regex word(R"re(<word xMin="[\d.]+" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+         it != std::sregex_iterator(); ++it) {
+        if ((*it)[2].str().rfind(prefix, 0) == 0) return std::stod((*it)[1]);
+    }
+    return -1;
+}
+
+// 1/180 inch, the receipt's vertical unit, in points.
+double UnitsToPt(int units) {
+    return units * 72.0 / 180.0;
+}
+
 class PrintReceiptCups : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -124,6 +141,11 @@ TEST_F(PrintReceiptCups, PrintsTheNineLinesOnCustomPaperWithTheFooterDot) {
                                                "付款时间:2026/12/16 21:45:00",
                                                "."};
     EXPECT_EQ(PdfLines(pdf), expected);
+
+    // Lines start at their rows: the ninth after 2 x 35 + 26 + 2 x 35 + 3 x 26,
+    // the footer dot 3 x 35 below where a tenth would start.
+    EXPECT_NEAR(WordTop(pdf, "付款时间"), UnitsToPt(244), 0.5);
+    EXPECT_NEAR(WordTop(pdf, "."), UnitsToPt(244 + 26 + 105), 0.5);
 }
 
 TEST_F(PrintReceiptCups, NarrowPaperWithOneFooterLinePrintsNoDot) {
