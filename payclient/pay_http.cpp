@@ -35,9 +35,6 @@ struct Transfer {
     bool tooLarge = false;
 
     int readTimeoutMs = 0;
-    std::int64_t lastActivityMs = 0;
-    curl_off_t lastDown = -1;
-    curl_off_t lastUp = -1;
     bool idleTimedOut = false;
 
     const std::string* caFile = nullptr;
@@ -55,44 +52,57 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-// Read time-out as an idle time-out: libcurl's low-speed check fires seconds
-// late, so the wait since the last byte moved is measured here. The clock
-// starts once the connection (and TLS) is up; the connect phase has its own
-// time-out.
-int OnProgress(void* user, curl_off_t downTotal, curl_off_t down, curl_off_t upTotal,
-               curl_off_t up) {
-    (void)downTotal;
-    (void)upTotal;
-    auto* t = static_cast<Transfer*>(user);
-    const std::int64_t now = SteadyMs();
-    if (down != t->lastDown || up != t->lastUp || t->lastActivityMs == 0) {
-        t->lastDown = down;
-        t->lastUp = up;
-        t->lastActivityMs = now;
-        return 0;
-    }
-    if (now - t->lastActivityMs > t->readTimeoutMs) {
-        t->idleTimedOut = true;
-        return 1;
-    }
-    return 0;
+// Bytes moved so far in either direction, headers included.
+curl_off_t BytesMoved(CURL* curl) {
+    curl_off_t down = 0;
+    curl_off_t up = 0;
+    long headers = 0;
+    curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &down);
+    curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &up);
+    curl_easy_getinfo(curl, CURLINFO_HEADER_SIZE, &headers);
+    return down + up + headers;
 }
 
-// Until the transfer starts, the progress callback only keeps the idle clock at now.
-struct ProgressGate {
-    CURL* curl;
-    Transfer* transfer;
-};
-
-int OnProgressGated(void* user, curl_off_t dt, curl_off_t d, curl_off_t ut, curl_off_t u) {
-    auto* gate = static_cast<ProgressGate*>(user);
-    curl_off_t pretransfer = 0;
-    curl_easy_getinfo(gate->curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
-    if (pretransfer == 0) {
-        gate->transfer->lastActivityMs = SteadyMs();
-        return 0;
+// Runs the transfer with the read time-out as an idle time-out: the wait
+// since the last byte moved, counted once the connection (and TLS) is up.
+// libcurl's own low-speed check wakes about once a second and fires seconds
+// late, so the loop polls in short steps and measures itself.
+CURLcode PerformWithIdleTimeout(CURL* curl, Transfer& transfer) {
+    constexpr int kPollStepMs = 20;
+    std::unique_ptr<CURLM, CURLMcode (*)(CURLM*)> multi(curl_multi_init(), &curl_multi_cleanup);
+    if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK) return CURLE_FAILED_INIT;
+    std::int64_t lastActivityMs = SteadyMs();
+    curl_off_t lastMoved = -1;
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+                if (message->msg == CURLMSG_DONE) result = message->data.result;
+            }
+            break;
+        }
+        curl_off_t pretransfer = 0;
+        curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+        const curl_off_t moved = BytesMoved(curl);
+        const std::int64_t now = SteadyMs();
+        if (pretransfer == 0 || moved != lastMoved) {
+            lastMoved = moved;
+            lastActivityMs = now;
+        } else if (now - lastActivityMs >= transfer.readTimeoutMs) {
+            transfer.idleTimedOut = true;
+            result = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, kPollStepMs, nullptr);
     }
-    return OnProgress(gate->transfer, dt, d, ut, u);
+    curl_multi_remove_handle(multi.get(), curl);
+    return result;
 }
 
 // Adds the certificates of [pay] CaFile to the store libcurl has already
@@ -176,7 +186,6 @@ HttpPostResult HttpPostForm(const std::string& url, const std::vector<std::strin
     Transfer transfer;
     transfer.readTimeoutMs = options.readTimeoutMs;
     transfer.caFile = &options.caFile;
-    ProgressGate gate{c, &transfer};
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -206,13 +215,10 @@ HttpPostResult HttpPostForm(const std::string& url, const std::vector<std::strin
     // Overall cap for a server that trickles bytes and so never looks idle.
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
                      static_cast<long>(options.connectTimeoutMs) + 3L * options.readTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgressGated);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &gate);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = PerformWithIdleTimeout(c, transfer);
     if (code != CURLE_OK) return {{}, FailureText(code, transfer, errorBuffer, options)};
 
     long httpCode = 0;

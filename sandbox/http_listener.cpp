@@ -12,6 +12,12 @@ HttpListener::HttpListener(std::string name, const TlsFiles* tls)
     } else {
         server_ = std::make_unique<httplib::Server>();
     }
+    // SO_REUSEADDR only: httplib's default also sets SO_REUSEPORT, which would
+    // let a second sandbox share a busy port and take half of its requests.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         LogRequest(name_, request, response);
     });

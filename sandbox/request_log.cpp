@@ -38,8 +38,8 @@ void LogRequest(const std::string& service, const httplib::Request& request,
     const std::string path = std::regex_replace(request.path, signature, "/<sign>$1");
     std::string outcome = response.get_header_value(kOutcomeHeader);
     if (outcome.empty()) outcome = std::to_string(response.status);
-    LogLine(service + ' ' + request.remote_addr + ' ' + request.method + ' ' + path + " -> " +
-            outcome);
+    LogLine(service + ' ' + request.remote_addr + ' ' + request.method + ' ' + path + ' ' +
+            request.version + " -> " + outcome);
 }
 
 }  // namespace tillora::sandbox

@@ -37,9 +37,8 @@ OptionsParse Fail(const std::string& message) {
 }  // namespace
 
 std::map<std::string, int> DefaultPorts() {
-    return {
-        {"pay-https", 8443}, {"pay-http", 8080}, {"account-http", 8081}, {"account-https", 8444},
-        {"cloud", 8033},     {"cloud-http", 8082}};
+    return {{"pay-https", 8443},     {"pay-http", 8080}, {"account-http", 8081},
+            {"account-https", 8444}, {"cloud", 8033},    {"cloud-http", 8082}};
 }
 
 OptionsParse ParseSandboxOptions(const std::vector<std::string>& args) {

@@ -85,6 +85,8 @@ TEST_F(PaySandbox, PaidAtOnceAndDifferentReceivedAmount) {
         EXPECT_EQ(query.receiptAmount, c.received);
         EXPECT_EQ(tradeNo, paid.serverTradeNo);
     }
+    EXPECT_NE(sandbox_.Log().find("POST /pay/Leshua.ashx HTTP/1.0 -> BarCode"), std::string::npos)
+        << sandbox_.Log();
 }
 
 TEST_F(PaySandbox, PendingPaidAtNthQueryWithMarkerUntilSettled) {

@@ -58,11 +58,16 @@ std::string SetIniEntry(const std::string& text, const std::string& section,
     return out;
 }
 
-SandboxProcess::SandboxProcess(const std::vector<std::string>& extraArgs) {
+std::string MakeTempDir() {
     char pattern[] = "/tmp/tillora-sandbox-XXXXXX";
-    root_ = mkdtemp(pattern);
+    return mkdtemp(pattern);
+}
+
+SandboxProcess::SandboxProcess(const std::vector<std::string>& extraArgs,
+                               const std::string& dataDir) {
+    root_ = MakeTempDir();
     appDir_ = root_ + "/app/";
-    dataDir_ = root_ + "/data";
+    dataDir_ = dataDir.empty() ? root_ + "/data" : dataDir;
     logPath_ = root_ + "/sandbox.log";
 
     std::vector<std::string> args = {std::string(TILLORA_BIN_DIR) + "/tillora-sandbox",

@@ -12,7 +12,9 @@ namespace tillora::test {
 // services.ini it wrote. Stops it and removes both folders at the end.
 class SandboxProcess {
 public:
-    explicit SandboxProcess(const std::vector<std::string>& extraArgs = {});
+    // `dataDir` empty: a temporary data folder; otherwise that folder (kept).
+    explicit SandboxProcess(const std::vector<std::string>& extraArgs = {},
+                            const std::string& dataDir = "");
     ~SandboxProcess();
     SandboxProcess(const SandboxProcess&) = delete;
     SandboxProcess& operator=(const SandboxProcess&) = delete;
@@ -48,6 +50,9 @@ private:
     std::string error_;
     pid_t pid_ = -1;
 };
+
+// A new empty folder under /tmp; the caller removes it.
+std::string MakeTempDir();
 
 // Sets `name=value` in `section` of an INI text, adding what is missing.
 std::string SetIniEntry(const std::string& text, const std::string& section,
