@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "payclient/pay_url.h"
+#include "payment/pay_steps.h"
+#include "payment/tran_para.h"
+
+namespace tillora {
+
+// What the payment-check dialog works on: the unconfirmed barcode payment.
+struct CheckTarget {
+    TAliTranPara TranPara;
+    TPayUrlDef UrlDef;
+    std::string PayType;
+    std::string ServerTradeNo;  // updated by every check
+    std::string OutTradeNo;
+};
+
+struct CheckOutcome {
+    std::string status;  // "OK" when the order is paid, else the query's message
+    std::string amount;
+    std::string receivedAmount;
+};
+
+// One query of the order (Query2, prefix flag set).
+CheckOutcome CheckPaymentOnce(CheckTarget& target, PaySteps& steps);
+
+// Cancels the order at the server; "OK" or the status of the failure.
+std::string CancelUnpaidOrder(const CheckTarget& target, PaySteps& steps);
+
+// How the check dialog ended.
+enum class CheckDialogResult {
+    Paid,       // found paid: amount and received amount are valid
+    Cancelled,  // the order was cancelled at the server
+    Unsettled,  // closed without a check or a cancellation that settled it
+};
+
+// Texts of the check dialog.
+inline constexpr const char* kCheckingText = "正在检查顾客付款信息,请稍候...";
+inline constexpr const char* kCancellingText = "正在撤消付款单据...";
+inline constexpr const char* kConfirmCancelText = "尚未检测到顾客的付款信息，确定要取消吗？";
+std::string PaidInfoText(const std::string& amount);          // "顾客已经付款！付款金额: A 元 "
+std::string CancelFailedText(const std::string& status);      // "撤消单据失败(status)"
+
+}  // namespace tillora

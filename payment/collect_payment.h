@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/util/clock.h"
+#include "payment/command_runner.h"
+#include "settings/settings_record.h"
+
+namespace tillora {
+
+// The follow-up steps of a collection, behind small seams so the rules can be
+// tested with fakes.
+class PaymentVoice {
+public:
+    virtual ~PaymentVoice() = default;
+    virtual void Announce(const std::string& amount, const std::string& key) = 0;
+};
+
+class PaymentReceipt {
+public:
+    virtual ~PaymentReceipt() = default;
+    // "OK" or the printer's message.
+    virtual std::string Print(const std::vector<std::string>& request,
+                              const TReVavPara& settings) = 0;
+};
+
+class PaymentMessages {
+public:
+    virtual ~PaymentMessages() = default;
+    virtual void ShowInfo(const std::string& text) = 0;
+};
+
+struct CollectEnv {
+    PaymentCommandRunner& runner;
+    PaymentVoice& voice;
+    PaymentReceipt& receipt;
+    PaymentMessages& messages;
+    const Clock& clock;
+};
+
+// The transaction record of a collection for the settings and the customer code.
+TAliTranPara MakeCollectTranPara(const TReVavPara& settings, const std::string& customerCode,
+                                 const std::string& outTradeNo);
+
+// Kind of the collection: the code's kind; for "ClearPay" without a code the
+// last letter of the pay type ("W" 0, "A" 1).
+int CollectKind(const std::string& payType, const std::string& command,
+                const std::string& customerCode);
+
+// One collection: fresh order number, endpoint table and record, the command
+// through the runner, then voice and receipt as the settings ask. A failure's
+// message (unless empty) goes to `messages`; answers false then. `amount` and
+// `orderNo` change only on success of the command.
+bool CollectPayment(const TReVavPara& settings, const std::string& payType,
+                    const std::string& command, const std::string& customerCode,
+                    std::string& amount, std::string& orderNo, const CollectEnv& env);
+
+}  // namespace tillora

@@ -1,0 +1,174 @@
+#include "payment/pay_command.h"
+
+#include <exception>
+
+#include "app/util/number_text.h"
+#include "app/util/text_utils.h"
+#include "payment/order_number.h"
+
+namespace tillora {
+namespace {
+
+constexpr const char* kDoBarcodePay = "DO-AliBarcodePay";
+constexpr const char* kDoCheck = "DO-CheckAlipay";
+constexpr const char* kDoClear = "DO-ClearAlipay";
+
+bool IsServerRefusal(const std::string& status) {
+    return SameTextNoCase(status.substr(0, 6), "SvrErr");
+}
+
+bool IsYes(const std::string& flag) {
+    return SameTextNoCase(flag, "y");
+}
+
+// Pass i of the polling: one query, then (unless settled) i x 500 ms.
+enum class PollOutcome { Paid, NoSuchTrade, NotYet };
+
+PollOutcome PollOnce(TPayCommand& c, PaySteps& steps, PayCommandHost& host, int pass) {
+    host.ShowProgress("正在检查付款信息(" + std::to_string(pass) + ")");
+    const PayQueryResult reply = steps.Query(c.UrlDef, c.PayType, c.TranPara.DogNo,
+                                             c.TranPara.PosNo, c.OutTradeNo, true, c.ServerTradeNo);
+    c.ResultText = reply.status;
+    if (reply.status.find(kNoSuchTrade) != std::string::npos) return PollOutcome::NoSuchTrade;
+    // A paid flag confirms the payment even when a later field of the reply
+    // failed: the money has moved.
+    if (IsYes(reply.paid)) {
+        c.Amount = reply.totalFee;
+        c.ReceivedAmount = reply.receiptAmount;
+        return PollOutcome::Paid;
+    }
+    return PollOutcome::NotYet;
+}
+
+void RunBarcodePay(TPayCommand& c, PaySteps& steps, PollWaiter& waiter, PayCommandHost& host) {
+    if (!IsFloatStr(c.Amount)) c.Amount = "0.00";
+    if (std::stod(c.Amount) < 0.01) {
+        c.ResultText = kAmountTooSmall;
+        return;
+    }
+    const PayBarCodeResult sent =
+        steps.BarCode(c.UrlDef, c.TranPara.MarkerTag, c.PayType, c.TranPara.StoreId,
+                      c.TranPara.ShopName, c.TranPara.DogNo, c.TranPara.PosNo, c.OutTradeNo,
+                      c.CustomerCode, c.Amount);
+    c.ServerTradeNo = sent.serverTradeNo;
+    c.ReceivedAmount = sent.receiptAmount;
+    c.ResultText = sent.status;
+    if (sent.status == "OK" && sent.paid == "y") return;
+    if (IsServerRefusal(sent.status)) return;
+
+    for (int pass = 1; pass <= kPollPasses; ++pass) {
+        switch (PollOnce(c, steps, host, pass)) {
+            case PollOutcome::NoSuchTrade:
+                return;
+            case PollOutcome::Paid:
+                steps.RemoveMarker(c.TranPara.DogNo, c.OutTradeNo, c.TranPara.MarkerTag);
+                c.ResultText = "OK";
+                return;
+            case PollOutcome::NotYet:
+                waiter.WaitMs(pass * kPollStepMs);
+                break;
+        }
+    }
+
+    CheckTarget target{c.TranPara, c.UrlDef, c.PayType, c.ServerTradeNo, c.OutTradeNo};
+    std::string amount;
+    std::string received;
+    switch (host.OpenCheckDialog(target, amount, received)) {
+        case CheckDialogResult::Paid:
+            c.Amount = amount;
+            c.ReceivedAmount = received;
+            c.ServerTradeNo = target.ServerTradeNo;
+            steps.RemoveMarker(c.TranPara.DogNo, c.OutTradeNo, c.TranPara.MarkerTag);
+            c.ResultText = "OK";
+            break;
+        case CheckDialogResult::Cancelled:
+            c.ResultText = kNotPaidCancelled;
+            break;
+        case CheckDialogResult::Unsettled:
+            c.ResultText = kPaymentUnsettled;
+            break;
+    }
+}
+
+void RunCheck(TPayCommand& c, PaySteps& steps) {
+    if (c.TranPara.OnPaymentCheck) {
+        c.ResultText = c.TranPara.OnPaymentCheck(c.PayType, c.OutTradeNo, c.ServerTradeNo);
+        if (c.ResultText != "OK") return;
+    }
+    const PayQueryResult reply = steps.Query(c.UrlDef, c.PayType, c.TranPara.DogNo,
+                                             c.TranPara.PosNo, c.OutTradeNo, true, c.ServerTradeNo);
+    c.ResultText = reply.status;
+    if (reply.status != "OK") return;
+    c.Amount = reply.totalFee;
+    c.ReceivedAmount = reply.receiptAmount;
+}
+
+void RunClear(TPayCommand& c, PaySteps& steps) {
+    c.ResultText = steps.Refund(c.UrlDef, c.PayType, c.TranPara.DogNo, c.TranPara.PosNo,
+                                c.OutTradeNo, c.ServerTradeNo, c.Amount);
+    if (c.ResultText != "OK") return;
+    if (c.TranPara.OnPayRecord) {
+        c.ResultText = c.TranPara.OnPayRecord(1, c.PayType, c.OutTradeNo, "");
+    }
+}
+
+}  // namespace
+
+TPayCommand PreparePayCommand(const std::string& payType, const std::string& command,
+                              const TPayUrlDef& urls, const TAliTranPara& record,
+                              const std::string& amount, const std::string& orderNo) {
+    TPayCommand c;
+    c.PayType = payType;
+    c.TranPara = record;
+    c.UrlDef = urls;
+    if (SameTextNoCase(command, "AliBarcodePay")) {
+        c.ProgressText = "正在确认付款码数据...";
+        c.DoCommand = kDoBarcodePay;
+        c.Amount = amount;
+        c.CustomerCode = record.CustomerCode;
+    } else if (SameTextNoCase(command, "CheckPay")) {
+        c.ProgressText = "正在检查付款数据...";
+        c.DoCommand = kDoCheck;
+        if (IsOwnOrderNo(record.OutTradeNo)) c.ServerTradeNo = orderNo;
+    } else if (SameTextNoCase(command, "ClearPay")) {
+        c.ProgressText = "正在撤消付款数据...";
+        c.DoCommand = kDoClear;
+        c.Amount = amount;
+        c.ServerTradeNo = orderNo;
+    }
+    c.OutTradeNo = record.OutTradeNo;
+    return c;
+}
+
+std::string FinishPayCommand(const TPayCommand& command, std::string& amount,
+                             std::string& receivedAmount, std::string& orderNo,
+                             std::string& info) {
+    if (command.ResultText != "OK") return command.ResultText;
+    amount = command.Amount;
+    receivedAmount = command.ReceivedAmount;
+    orderNo = command.ServerTradeNo;
+    info = command.Info;
+    return "OK";
+}
+
+void ExecutePayCommand(TPayCommand& command, PaySteps& steps, PollWaiter& waiter,
+                       PayCommandHost& host) {
+    command.ResultText = "OK";
+    try {
+        if (SameTextNoCase(command.DoCommand, kDoBarcodePay)) {
+            RunBarcodePay(command, steps, waiter, host);
+        } else if (SameTextNoCase(command.DoCommand, kDoCheck)) {
+            RunCheck(command, steps);
+        } else if (SameTextNoCase(command.DoCommand, kDoClear)) {
+            RunClear(command, steps);
+        }
+    } catch (const std::exception& e) {
+        command.ResultText = e.what();
+    }
+}
+
+bool IsUnsettledResult(const std::string& resultText) {
+    return resultText == kPaymentUnsettled;
+}
+
+}  // namespace tillora

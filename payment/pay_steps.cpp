@@ -1,0 +1,49 @@
+#include "payment/pay_steps.h"
+
+#include <chrono>
+#include <thread>
+
+#include "payclient/pay_marker.h"
+
+namespace tillora {
+
+PayBarCodeResult PayClientSteps::BarCode(const TPayUrlDef& urls, const std::string& markerTag,
+                                         const std::string& payType, const std::string& storeId,
+                                         const std::string& storeName, const std::string& dogNo,
+                                         const std::string& posNo, const std::string& outTradeNo,
+                                         const std::string& customerCode,
+                                         const std::string& total) {
+    return PayBarCode(urls, markerTag, payType, storeId, storeName, dogNo, posNo, outTradeNo,
+                      customerCode, total);
+}
+
+PayQueryResult PayClientSteps::Query(const TPayUrlDef& urls, const std::string& payType,
+                                     const std::string& dogNo, const std::string& posNo,
+                                     const std::string& oldTradeNo, bool prefixFlag,
+                                     std::string& serverTradeNo) {
+    return PayQuery(urls, payType, dogNo, posNo, oldTradeNo, prefixFlag, serverTradeNo);
+}
+
+std::string PayClientSteps::Refund(const TPayUrlDef& urls, const std::string& payType,
+                                   const std::string& dogNo, const std::string& posNo,
+                                   const std::string& oldTradeNo, const std::string& serverTradeNo,
+                                   const std::string& amount) {
+    return PayRefund(urls, payType, dogNo, posNo, oldTradeNo, serverTradeNo, amount);
+}
+
+std::string PayClientSteps::Cancel(const TPayUrlDef& urls, const std::string& payType,
+                                   const std::string& dogNo, const std::string& oldTradeNo,
+                                   const std::string& serverTradeNo) {
+    return CancelPayOrder(urls, payType, dogNo, oldTradeNo, serverTradeNo);
+}
+
+void PayClientSteps::RemoveMarker(const std::string& dogNo, const std::string& outTradeNo,
+                                  const std::string& markerTag) {
+    RemovePayMarker(PayMarkerPath(dogNo, outTradeNo, markerTag));
+}
+
+void SleepingWaiter::WaitMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace tillora

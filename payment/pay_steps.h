@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+
+#include "payclient/pay_operations.h"
+#include "payclient/pay_url.h"
+
+namespace tillora {
+
+// The pay-server operations the payment runner and the check dialog call, so
+// their decisions can be tested without a server. PayClientSteps is the real
+// one.
+class PaySteps {
+public:
+    virtual ~PaySteps() = default;
+    virtual PayBarCodeResult BarCode(const TPayUrlDef& urls, const std::string& markerTag,
+                                     const std::string& payType, const std::string& storeId,
+                                     const std::string& storeName, const std::string& dogNo,
+                                     const std::string& posNo, const std::string& outTradeNo,
+                                     const std::string& customerCode,
+                                     const std::string& total) = 0;
+    virtual PayQueryResult Query(const TPayUrlDef& urls, const std::string& payType,
+                                 const std::string& dogNo, const std::string& posNo,
+                                 const std::string& oldTradeNo, bool prefixFlag,
+                                 std::string& serverTradeNo) = 0;
+    virtual std::string Refund(const TPayUrlDef& urls, const std::string& payType,
+                               const std::string& dogNo, const std::string& posNo,
+                               const std::string& oldTradeNo, const std::string& serverTradeNo,
+                               const std::string& amount) = 0;
+    virtual std::string Cancel(const TPayUrlDef& urls, const std::string& payType,
+                               const std::string& dogNo, const std::string& oldTradeNo,
+                               const std::string& serverTradeNo) = 0;
+    // Deletes the in-flight marker of a payment when present.
+    virtual void RemoveMarker(const std::string& dogNo, const std::string& outTradeNo,
+                              const std::string& markerTag) = 0;
+};
+
+// The pay server client of payclient/, with its default transport.
+class PayClientSteps : public PaySteps {
+public:
+    PayBarCodeResult BarCode(const TPayUrlDef& urls, const std::string& markerTag,
+                             const std::string& payType, const std::string& storeId,
+                             const std::string& storeName, const std::string& dogNo,
+                             const std::string& posNo, const std::string& outTradeNo,
+                             const std::string& customerCode, const std::string& total) override;
+    PayQueryResult Query(const TPayUrlDef& urls, const std::string& payType,
+                         const std::string& dogNo, const std::string& posNo,
+                         const std::string& oldTradeNo, bool prefixFlag,
+                         std::string& serverTradeNo) override;
+    std::string Refund(const TPayUrlDef& urls, const std::string& payType,
+                       const std::string& dogNo, const std::string& posNo,
+                       const std::string& oldTradeNo, const std::string& serverTradeNo,
+                       const std::string& amount) override;
+    std::string Cancel(const TPayUrlDef& urls, const std::string& payType,
+                       const std::string& dogNo, const std::string& oldTradeNo,
+                       const std::string& serverTradeNo) override;
+    void RemoveMarker(const std::string& dogNo, const std::string& outTradeNo,
+                      const std::string& markerTag) override;
+};
+
+// Blocks the calling thread between polling passes; tests record instead.
+class PollWaiter {
+public:
+    virtual ~PollWaiter() = default;
+    virtual void WaitMs(int ms) = 0;
+};
+
+// Sleeps on the steady clock.
+class SleepingWaiter : public PollWaiter {
+public:
+    void WaitMs(int ms) override;
+};
+
+}  // namespace tillora
