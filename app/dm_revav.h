@@ -1,13 +1,19 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "cloud/yun_client.h"
 #include "settings/settings_record.h"
 
 class QWidget;
 
 namespace tillora {
+
+class PaySteps;
+class PollWaiter;
 
 // The application data module: lives for the whole run, owns the one
 // settings record and the collect operation every payment screen uses.
@@ -15,6 +21,7 @@ class TDmReVav : public QObject {
     Q_OBJECT
 public:
     explicit TDmReVav(QObject* parent = nullptr);
+    ~TDmReVav() override;
 
     // The settings record every window reads and writes in place.
     TReVavPara ReVavPara;
@@ -27,16 +34,34 @@ public:
     // prints as the settings ask. `amount` and `orderNo` are updated on
     // success (the order amount, the server's order number). A failure is
     // shown with SkMsgInfo (nothing for an empty message) and answers false.
-    // Call on the UI thread; the dialogs keep the windows blocked meanwhile.
+    // Call on the UI thread; the dialogs keep the windows blocked meanwhile,
+    // and a call made while another runs answers false at once.
     bool CollectPayment(const std::string& payType, const std::string& command,
                         const std::string& customerCode, std::string& amount,
                         std::string& orderNo);
 
+    // Opens the customer-code dialog (TfSkBarCode) modally for `amount` and
+    // answers its modal result: 1 paid, 2 cancelled.
+    int ShowBarCodeDialog(const std::string& amount, QWidget* parent = nullptr);
+
+    // The start-up's update check: cloud login, update query, download dialog
+    // and install. Blocks; the main window runs it off the UI thread.
+    UpdateCheckResult CheckProgramUpdate(std::uint32_t color, const std::string& userNo);
+
     // Parent of the payment dialogs (centred on it); the active window when null.
     void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
 
+    // Replaces the pay-server steps or the polling waits (tests).
+    void SetPaySteps(std::shared_ptr<PaySteps> steps);
+    void SetPollWaiter(std::shared_ptr<PollWaiter> waiter);
+
+    bool IsCollecting() const { return collecting_; }
+
 private:
     QWidget* dialogParent_ = nullptr;
+    std::shared_ptr<PaySteps> steps_;
+    std::shared_ptr<PollWaiter> waiter_;
+    bool collecting_ = false;
 };
 
 }  // namespace tillora
