@@ -1,6 +1,5 @@
 #include "cloud/update_job.h"
 
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +28,14 @@ std::string Format(const char* pattern, double value) {
     char text[64];
     std::snprintf(text, sizeof text, pattern, value);
     return text;
+}
+
+double RoundHalfToEven(double value) {
+    const double down = std::floor(value);
+    const double fraction = value - down;
+    if (fraction > 0.5) return down + 1;
+    if (fraction < 0.5) return down;
+    return std::fmod(down, 2.0) == 0 ? down : down + 1;
 }
 
 // A package is read once; what was verified is what gets unpacked.
@@ -147,10 +154,8 @@ std::string UpdateJob::Install(const std::string& package) {
         fs::copy_file(file, target, fs::copy_options::overwrite_existing, ec);
 
         view_.SetProgress(static_cast<std::int64_t>(b) + 1);
-        std::fesetround(FE_TONEAREST);
-        const double percent =
-            std::nearbyint(static_cast<double>(b) * 100.0 / static_cast<double>(files.size()));
-        view_.SetPercentText(Format("%.1f%%", percent));
+        view_.SetPercentText(Format("%.1f%%", RoundHalfToEven(static_cast<double>(b) * 100.0 /
+                                                              static_cast<double>(files.size()))));
     }
 
     if (!newProgramFile.empty()) {

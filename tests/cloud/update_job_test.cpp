@@ -105,6 +105,15 @@ TEST_F(UpdateJobTest, PackageWithTheRunningProgramGoesThroughTheRename) {
     EXPECT_EQ(view_.percents.back(), "67.0%");  // 2 x 100 / 3, shown before the last copy ends
 }
 
+TEST_F(UpdateJobTest, PercentOfCopiedFilesRoundsHalvesToEven) {
+    std::vector<ZipEntry> entries;
+    for (int i = 0; i < 8; ++i) entries.push_back({"DeRavudo/f" + std::to_string(i), "x"});
+    EXPECT_EQ(RunJob(Signed(entries)), "OK");
+    const std::vector<std::string> last(view_.percents.end() - 8, view_.percents.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"0.0%", "12.0%", "25.0%", "38.0%", "50.0%", "62.0%",
+                                              "75.0%", "88.0%"}));
+}
+
 TEST_F(UpdateJobTest, FlatPackageOfOneFileBecomesTheProgram) {
     EXPECT_EQ(RunJob(Signed({{"whatever.bin", "new program"}}), -1), "OK");
     EXPECT_EQ(ReadFile(dir_ / "tillora"), "new program");
