@@ -2,6 +2,7 @@
 // loopback TCP and HTTP.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +155,16 @@ TEST_F(CloudSandboxTest, SlowHttpDownloadSwitchesToTheConnection) {
     EXPECT_EQ(downloader_->results,
               (std::vector<std::string>{"您的网速不理想..切换到备用线路", "OK"}));
     EXPECT_TRUE(downloader_->view.alert);
+    // Speed lines about once a second while the slow transfer ran.
+    const auto speedLine = std::find_if(
+        downloader_->view.infos.begin(), downloader_->view.infos.end(), [](const std::string& s) {
+            return s.rfind("已下载:", 0) == 0 && s.find(" KB  下载速度:") != std::string::npos &&
+                   s.size() > 5 && s.compare(s.size() - 5, 5, " kb/s") == 0;
+        });
+    EXPECT_NE(speedLine, downloader_->view.infos.end());
+    EXPECT_NE(std::find(downloader_->view.infos.begin(), downloader_->view.infos.end(),
+                        "下载速度不理想,尝试切换到备用线路..."),
+              downloader_->view.infos.end());
     EXPECT_EQ(Program(), "new program");
     const std::string log = sandbox_->Log();
     EXPECT_LT(log.find("(34)"), log.find("(25)"));
