@@ -143,16 +143,19 @@ bool IsDecodableReply(const std::string& body) {
     return true;
 }
 
-std::string FailureText(CURLcode code, const Transfer& t, const char* errorBuffer,
+std::string FailureText(CURL* curl, CURLcode code, const Transfer& t, const char* errorBuffer,
                         const HttpPostOptions& options) {
     if (t.idleTimedOut) {
         return "读取超时：服务器 " + std::to_string(options.readTimeoutMs) + " 毫秒内没有应答";
     }
     if (t.tooLarge) return "服务器应答超过 1 MiB，已放弃";
     if (t.caFileFailed) return "无法读取 CA 证书文件：" + *t.caFile;
-    if (code == CURLE_UNSUPPORTED_PROTOCOL)
-        return "拒绝重定向到不安全的地址：" + std::string(errorBuffer);
-    std::string text = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
+    const std::string text = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
+    long redirects = 0;
+    curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &redirects);
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && redirects > 0) {
+        return "拒绝重定向到不安全的地址：" + text;
+    }
     return text;
 }
 
@@ -219,7 +222,7 @@ HttpPostResult HttpPostForm(const std::string& url, const std::vector<std::strin
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
 
     const CURLcode code = PerformWithIdleTimeout(c, transfer);
-    if (code != CURLE_OK) return {{}, FailureText(code, transfer, errorBuffer, options)};
+    if (code != CURLE_OK) return {{}, FailureText(c, code, transfer, errorBuffer, options)};
 
     long httpCode = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &httpCode);

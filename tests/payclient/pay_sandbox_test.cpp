@@ -215,6 +215,15 @@ TEST_F(PaySandbox, ServerThatNeverAnswersTimesOutWithoutRetry) {
     EXPECT_TRUE(MarkerExists(order));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(silent.accepted(), 1);
+
+    // Over TLS the handshake never completes: the connect time-out ends it.
+    HttpPostOptions options;
+    options.connectTimeoutMs = 300;
+    const HttpPostResult tls =
+        HttpPostForm(silent.Url("https", "/pay/Alipay.ashx"), {"a=b"}, options);
+    EXPECT_EQ(tls.status, "SSL connection timeout");
+    EXPECT_EQ(HttpPostForm("ftp://127.0.0.1/x", {"a=b"}, options).status.find("拒绝重定向"),
+              std::string::npos);
 }
 
 TEST_F(PaySandbox, WrongCaFailsTheHandshakeAndNothingIsAccepted) {
