@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
         ParseSandboxOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) return parsed.exitCode;
     const sigset_t stopSignals = BlockStopSignals();
+    // A client that gives up (a read time-out) must not end the sandbox when
+    // its late reply is written.
+    std::signal(SIGPIPE, SIG_IGN);
 
     SandboxData data;
     const std::string opened = OpenSandboxData(*parsed.options, data);

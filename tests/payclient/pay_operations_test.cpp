@@ -373,6 +373,9 @@ TEST(CancelPayOrder, RequestLinesAndPresenceChecks) {
     server.reply = Reply(Val("<Out_trade_no>T4</Out_trade_no><IsPaySuccess>n</IsPaySuccess>"));
     EXPECT_EQ(CancelPayOrder(kUrls, "D", "SHOP02", kOrder, "TS-4", server.Env()),
               "节点【Fund_change】不存在!");
+    server.reply = Reply("", "0", "订单已支付，不能撤销");
+    EXPECT_EQ(CancelPayOrder(kUrls, "D", "SHOP02", kOrder, "TS-4", server.Env()),
+              "订单已支付，不能撤销");
     server.status = "Timeout";
     EXPECT_EQ(CancelPayOrder(kUrls, "D", "SHOP02", kOrder, "TS-4", server.Env()), "Timeout");
 }
