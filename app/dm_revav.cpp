@@ -77,8 +77,8 @@ bool TDmReVav::CollectPayment(const std::string& payType, const std::string& com
     PrinterReceipt receipt;
     MsgBoxMessages messages(parent);
     const CollectEnv env{runner, voice, receipt, messages, SystemClock()};
-    const bool collected = tillora::CollectPayment(ReVavPara, payType, command, customerCode,
-                                                   amount, orderNo, env);
+    const bool collected =
+        tillora::CollectPayment(ReVavPara, payType, command, customerCode, amount, orderNo, env);
     collecting_ = false;
     return collected;
 }

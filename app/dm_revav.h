@@ -37,8 +37,7 @@ public:
     // Call on the UI thread; the dialogs keep the windows blocked meanwhile,
     // and a call made while another runs answers false at once.
     bool CollectPayment(const std::string& payType, const std::string& command,
-                        const std::string& customerCode, std::string& amount,
-                        std::string& orderNo);
+                        const std::string& customerCode, std::string& amount, std::string& orderNo);
 
     // Opens the customer-code dialog (TfSkBarCode) modally for `amount` and
     // answers its modal result: 1 paid, 2 cancelled.

@@ -40,7 +40,7 @@ enum class CheckDialogResult {
 inline constexpr const char* kCheckingText = "正在检查顾客付款信息,请稍候...";
 inline constexpr const char* kCancellingText = "正在撤消付款单据...";
 inline constexpr const char* kConfirmCancelText = "尚未检测到顾客的付款信息，确定要取消吗？";
-std::string PaidInfoText(const std::string& amount);          // "顾客已经付款！付款金额: A 元 "
-std::string CancelFailedText(const std::string& status);      // "撤消单据失败(status)"
+std::string PaidInfoText(const std::string& amount);  // "顾客已经付款！付款金额: A 元 "
+std::string CancelFailedText(const std::string& status);  // "撤消单据失败(status)"
 
 }  // namespace tillora

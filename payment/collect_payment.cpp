@@ -42,8 +42,8 @@ std::string ReceiptTime(const Clock& clock) {
 
 // Steps 1 to 8; throws the message of the first failing step.
 void RunCollection(const TReVavPara& settings, const std::string& payType,
-                   const std::string& command, const std::string& customerCode,
-                   std::string& amount, std::string& orderNo, const CollectEnv& env) {
+                   const std::string& command, const std::string& customerCode, std::string& amount,
+                   std::string& orderNo, const CollectEnv& env) {
     const int kind = CollectKind(payType, command, customerCode);
     const std::string outTradeNo = MakeOutTradeNo(settings.UserId, env.clock);
     const TPayUrlDef urls = BuildPayUrlDef("");
@@ -51,8 +51,8 @@ void RunCollection(const TReVavPara& settings, const std::string& payType,
 
     std::string received;
     std::string info;
-    const std::string result = env.runner.RunPaymentCommand(payType, command, urls, record,
-                                                            amount, received, orderNo, info);
+    const std::string result = env.runner.RunPaymentCommand(payType, command, urls, record, amount,
+                                                            received, orderNo, info);
     if (result != "OK") throw std::runtime_error(result);
 
     if (SameTextNoCase(command, "AliBarcodePay") && settings.NetPaySound == "Y") {

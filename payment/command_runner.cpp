@@ -2,13 +2,10 @@
 
 namespace tillora {
 
-std::string HeadlessCommandRunner::RunPaymentCommand(const std::string& payType,
-                                                     const std::string& command,
-                                                     const TPayUrlDef& urls,
-                                                     const TAliTranPara& record,
-                                                     std::string& amount,
-                                                     std::string& receivedAmount,
-                                                     std::string& orderNo, std::string& info) {
+std::string HeadlessCommandRunner::RunPaymentCommand(
+    const std::string& payType, const std::string& command, const TPayUrlDef& urls,
+    const TAliTranPara& record, std::string& amount, std::string& receivedAmount,
+    std::string& orderNo, std::string& info) {
     TPayCommand work = PreparePayCommand(payType, command, urls, record, amount, orderNo);
     host_.ShowProgress(work.ProgressText);
     ExecutePayCommand(work, steps_, waiter_, host_);

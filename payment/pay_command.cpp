@@ -46,10 +46,9 @@ void RunBarcodePay(TPayCommand& c, PaySteps& steps, PollWaiter& waiter, PayComma
         c.ResultText = kAmountTooSmall;
         return;
     }
-    const PayBarCodeResult sent =
-        steps.BarCode(c.UrlDef, c.TranPara.MarkerTag, c.PayType, c.TranPara.StoreId,
-                      c.TranPara.ShopName, c.TranPara.DogNo, c.TranPara.PosNo, c.OutTradeNo,
-                      c.CustomerCode, c.Amount);
+    const PayBarCodeResult sent = steps.BarCode(
+        c.UrlDef, c.TranPara.MarkerTag, c.PayType, c.TranPara.StoreId, c.TranPara.ShopName,
+        c.TranPara.DogNo, c.TranPara.PosNo, c.OutTradeNo, c.CustomerCode, c.Amount);
     c.ServerTradeNo = sent.serverTradeNo;
     c.ReceivedAmount = sent.receiptAmount;
     c.ResultText = sent.status;
@@ -141,8 +140,7 @@ TPayCommand PreparePayCommand(const std::string& payType, const std::string& com
 }
 
 std::string FinishPayCommand(const TPayCommand& command, std::string& amount,
-                             std::string& receivedAmount, std::string& orderNo,
-                             std::string& info) {
+                             std::string& receivedAmount, std::string& orderNo, std::string& info) {
     if (command.ResultText != "OK") return command.ResultText;
     amount = command.Amount;
     receivedAmount = command.ReceivedAmount;

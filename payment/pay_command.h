@@ -35,8 +35,7 @@ TPayCommand PreparePayCommand(const std::string& payType, const std::string& com
 // The launcher's half after the dialog: on success copies the outputs and
 // answers "OK"; otherwise answers the command's message and changes nothing.
 std::string FinishPayCommand(const TPayCommand& command, std::string& amount,
-                             std::string& receivedAmount, std::string& orderNo,
-                             std::string& info);
+                             std::string& receivedAmount, std::string& orderNo, std::string& info);
 
 // What the runner needs from whoever shows it.
 class PayCommandHost {

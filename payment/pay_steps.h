@@ -17,8 +17,7 @@ public:
                                      const std::string& payType, const std::string& storeId,
                                      const std::string& storeName, const std::string& dogNo,
                                      const std::string& posNo, const std::string& outTradeNo,
-                                     const std::string& customerCode,
-                                     const std::string& total) = 0;
+                                     const std::string& customerCode, const std::string& total) = 0;
     virtual PayQueryResult Query(const TPayUrlDef& urls, const std::string& payType,
                                  const std::string& dogNo, const std::string& posNo,
                                  const std::string& oldTradeNo, bool prefixFlag,
@@ -47,13 +46,11 @@ public:
                          const std::string& dogNo, const std::string& posNo,
                          const std::string& oldTradeNo, bool prefixFlag,
                          std::string& serverTradeNo) override;
-    std::string Refund(const TPayUrlDef& urls, const std::string& payType,
-                       const std::string& dogNo, const std::string& posNo,
-                       const std::string& oldTradeNo, const std::string& serverTradeNo,
-                       const std::string& amount) override;
-    std::string Cancel(const TPayUrlDef& urls, const std::string& payType,
-                       const std::string& dogNo, const std::string& oldTradeNo,
-                       const std::string& serverTradeNo) override;
+    std::string Refund(const TPayUrlDef& urls, const std::string& payType, const std::string& dogNo,
+                       const std::string& posNo, const std::string& oldTradeNo,
+                       const std::string& serverTradeNo, const std::string& amount) override;
+    std::string Cancel(const TPayUrlDef& urls, const std::string& payType, const std::string& dogNo,
+                       const std::string& oldTradeNo, const std::string& serverTradeNo) override;
     void RemoveMarker(const std::string& dogNo, const std::string& outTradeNo,
                       const std::string& markerTag) override;
 };

@@ -150,10 +150,12 @@ void TfPubPosScProcess::closeEvent(QCloseEvent* event) {
 
 void TfPubPosScProcess::reject() {}
 
-std::string DialogCommandRunner::RunPaymentCommand(
-    const std::string& payType, const std::string& command, const TPayUrlDef& urls,
-    const TAliTranPara& record, std::string& amount, std::string& receivedAmount,
-    std::string& orderNo, std::string& info) {
+std::string DialogCommandRunner::RunPaymentCommand(const std::string& payType,
+                                                   const std::string& command,
+                                                   const TPayUrlDef& urls,
+                                                   const TAliTranPara& record, std::string& amount,
+                                                   std::string& receivedAmount,
+                                                   std::string& orderNo, std::string& info) {
     static bool running = false;
     if (running) return kRunnerBusy;
     running = true;

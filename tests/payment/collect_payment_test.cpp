@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "payment/collect_payment.h"
+
+namespace tillora {
+namespace {
+
+class FixedClock final : public Clock {
+public:
+    FixedClock() {
+        std::tm local{};
+        local.tm_year = 2026 - 1900;
+        local.tm_mon = 11;
+        local.tm_mday = 16;
+        local.tm_hour = 9;
+        local.tm_min = 5;
+        local.tm_sec = 7;
+        local.tm_isdst = -1;
+        now_ = std::chrono::system_clock::from_time_t(std::mktime(&local));
+    }
+    std::chrono::system_clock::time_point Now() const override { return now_; }
+    std::int64_t TickMs() const override { return 0; }
+
+private:
+    std::chrono::system_clock::time_point now_;
+};
+
+// A runner that answers from a script and keeps what it was given.
+class FakeRunner : public PaymentCommandRunner {
+public:
+    std::string result = "OK";
+    std::string amountOut = "12.50";
+    std::string receivedOut = "12.3";
+    std::string orderOut = "SRV-42";
+
+    std::string payType, command, amountIn, orderIn;
+    TAliTranPara record;
+    TPayUrlDef urls;
+    int runs = 0;
+
+    std::string RunPaymentCommand(const std::string& type, const std::string& cmd,
+                                  const TPayUrlDef& table, const TAliTranPara& rec,
+                                  std::string& amount, std::string& received, std::string& orderNo,
+                                  std::string&) override {
+        ++runs;
+        payType = type;
+        command = cmd;
+        urls = table;
+        record = rec;
+        amountIn = amount;
+        orderIn = orderNo;
+        if (result != "OK") return result;
+        amount = amountOut;
+        received = receivedOut;
+        orderNo = orderOut;
+        return "OK";
+    }
+};
+
+struct Recorder : PaymentVoice, PaymentReceipt, PaymentMessages {
+    std::vector<std::pair<std::string, std::string>> announced;
+    std::vector<std::vector<std::string>> printed;
+    std::vector<std::string> shown;
+    std::string printStatus = "OK";
+
+    void Announce(const std::string& amount, const std::string& key) override {
+        announced.emplace_back(amount, key);
+    }
+    std::string Print(const std::vector<std::string>& request, const TReVavPara&) override {
+        printed.push_back(request);
+        return printStatus;
+    }
+    void ShowInfo(const std::string& text) override { shown.push_back(text); }
+};
+
+TReVavPara Settings() {
+    TReVavPara s;
+    s.UserId = "10086";
+    s.StoreName = "Demo 小店";
+    s.NetPaySound = "Y";
+    s.SkAutoPrtBill = "Y";
+    s.PrtDrvName = "Receipt";
+    return s;
+}
+
+constexpr const char* kWeChatCode = "134567890123456789";
+constexpr const char* kAlipayCode = "2845678901234567";
+
+struct CollectFixture {
+    FakeRunner runner;
+    Recorder rec;
+    FixedClock clock;
+    CollectEnv env{runner, rec, rec, rec, clock};
+    std::string amount = "12.50";
+    std::string orderNo;
+
+    bool Collect(const TReVavPara& settings, const std::string& payType, const std::string& command,
+                 const std::string& code) {
+        return CollectPayment(settings, payType, command, code, amount, orderNo, env);
+    }
+};
+
+TEST(CollectPayment, PaysAnnouncesAndPrints) {
+    CollectFixture f;
+    ASSERT_TRUE(f.Collect(Settings(), "W", "AliBarcodePay", kWeChatCode));
+    EXPECT_EQ(f.runner.command, "AliBarcodePay");
+    EXPECT_EQ(f.runner.amountIn, "12.50");
+    EXPECT_EQ(f.runner.record.OutTradeNo, "ReVav-10086-20261216090507");
+    EXPECT_EQ(f.runner.record.DogNo, "10086");
+    EXPECT_EQ(f.runner.record.PosNo, "SK");
+    EXPECT_EQ(f.runner.record.ShopName, "Demo 小店");
+    EXPECT_EQ(f.runner.record.CustomerCode, kWeChatCode);
+    EXPECT_EQ(f.runner.record.BackColor, "6050900");
+    EXPECT_EQ(f.runner.record.FontColor, "16777215");
+    EXPECT_EQ(f.runner.urls.Urls, BuildPayUrlDef("").Urls);
+    std::string server;
+    EXPECT_EQ(f.runner.record.OnPaymentCheck("W", "o", server), "OK");
+    EXPECT_EQ(f.runner.record.OnPayRecord(1, "W", "o", ""), "OK");
+
+    // The voice speaks the received amount, the receipt shows the order amount.
+    EXPECT_EQ(f.rec.announced,
+              (std::vector<std::pair<std::string, std::string>>{{"12.30", "wxPay"}}));
+    ASSERT_EQ(f.rec.printed.size(), 1u);
+    EXPECT_EQ(f.rec.printed[0],
+              (std::vector<std::string>{"SkTypeCn=微信", "SkAmount=12.50", "SkFlowNo=SRV-42",
+                                        "SkOperDate=2026/12/16 09:05:07"}));
+    EXPECT_EQ(f.amount, "12.50");
+    EXPECT_EQ(f.orderNo, "SRV-42");
+    EXPECT_TRUE(f.rec.shown.empty());
+}
+
+TEST(CollectPayment, VoiceAndReceiptRules) {
+    struct Case {
+        const char* name;
+        std::string payType, command, code, sound, autoPrint, printer;
+        std::vector<std::pair<std::string, std::string>> announced;
+        std::string printedType;  // empty: nothing printed
+    };
+    const Case cases[] = {
+        {"alipay",
+         "A",
+         "AliBarcodePay",
+         kAlipayCode,
+         "Y",
+         "Y",
+         "P",
+         {{"12.30", "aliPay"}},
+         "SkTypeCn=支付宝"},
+        {"sound off", "W", "AliBarcodePay", kWeChatCode, "N", "Y", "P", {}, "SkTypeCn=微信"},
+        {"sound lower-case y",
+         "W",
+         "AliBarcodePay",
+         kWeChatCode,
+         "y",
+         "Y",
+         "P",
+         {},
+         "SkTypeCn=微信"},
+        {"no printer name",
+         "W",
+         "AliBarcodePay",
+         kWeChatCode,
+         "Y",
+         "Y",
+         "",
+         {{"12.30", "wxPay"}},
+         ""},
+        {"auto print off",
+         "W",
+         "AliBarcodePay",
+         kWeChatCode,
+         "Y",
+         "N",
+         "P",
+         {{"12.30", "wxPay"}},
+         ""},
+        {"unknown code kind announces nothing",
+         "D",
+         "AliBarcodePay",
+         "9945678901234567",
+         "Y",
+         "Y",
+         "P",
+         {},
+         "SkTypeCn=未知"},
+        {"check prints unknown type, no voice",
+         "W",
+         "CheckPay",
+         "",
+         "Y",
+         "Y",
+         "P",
+         {},
+         "SkTypeCn=未知"},
+        {"refund kind from pay type W", "LW", "clearpay", "", "Y", "Y", "P", {}, "SkTypeCn=微信"},
+        {"refund kind from pay type A", "SA", "ClearPay", "", "Y", "Y", "P", {}, "SkTypeCn=支付宝"},
+        {"refund of a D pay type", "D", "ClearPay", "", "Y", "Y", "P", {}, "SkTypeCn=未知"},
+    };
+    for (const Case& k : cases) {
+        CollectFixture f;
+        TReVavPara s = Settings();
+        s.NetPaySound = k.sound;
+        s.SkAutoPrtBill = k.autoPrint;
+        s.PrtDrvName = k.printer;
+        EXPECT_TRUE(f.Collect(s, k.payType, k.command, k.code)) << k.name;
+        EXPECT_EQ(f.rec.announced, k.announced) << k.name;
+        if (k.printedType.empty()) {
+            EXPECT_TRUE(f.rec.printed.empty()) << k.name;
+        } else {
+            ASSERT_EQ(f.rec.printed.size(), 1u) << k.name;
+            EXPECT_EQ(f.rec.printed[0][0], k.printedType) << k.name;
+        }
+    }
+}
+
+TEST(CollectPayment, FailuresAreShownUnlessEmpty) {
+    CollectFixture f;
+    f.runner.result = "SvrErr:付款码已失效";
+    EXPECT_FALSE(f.Collect(Settings(), "W", "AliBarcodePay", kWeChatCode));
+    EXPECT_EQ(f.rec.shown, std::vector<std::string>{"SvrErr:付款码已失效"});
+    EXPECT_TRUE(f.rec.announced.empty());
+    EXPECT_TRUE(f.rec.printed.empty());
+    EXPECT_EQ(f.amount, "12.50");
+    EXPECT_EQ(f.orderNo, "");
+
+    CollectFixture quiet;
+    quiet.runner.result = "";
+    EXPECT_FALSE(quiet.Collect(Settings(), "W", "AliBarcodePay", kWeChatCode));
+    EXPECT_TRUE(quiet.rec.shown.empty());
+}
+
+TEST(CollectPayment, PrinterFailureAfterPaymentFailsWithoutUndoing) {
+    CollectFixture f;
+    f.rec.printStatus = "本机未找到打印机驱动(Receipt)";
+    EXPECT_FALSE(f.Collect(Settings(), "W", "AliBarcodePay", kWeChatCode));
+    EXPECT_EQ(f.rec.shown, std::vector<std::string>{"本机未找到打印机驱动(Receipt)"});
+    EXPECT_EQ(f.runner.runs, 1);  // no further request
+    EXPECT_EQ(f.rec.announced.size(), 1u);
+    EXPECT_EQ(f.orderNo, "SRV-42");
+}
+
+TEST(CollectPayment, UnreadableReceivedAmountIsAConversionFailure) {
+    CollectFixture f;
+    f.runner.receivedOut = "abc";
+    EXPECT_FALSE(f.Collect(Settings(), "W", "AliBarcodePay", kWeChatCode));
+    ASSERT_EQ(f.rec.shown.size(), 1u);
+    EXPECT_NE(f.rec.shown[0].find("abc"), std::string::npos);
+}
+
+TEST(CollectPayment, CheckAndRefundPassTheBillsOrderNumber) {
+    CollectFixture f;
+    f.orderNo = "SRV-7";
+    f.amount = "3.00";
+    EXPECT_TRUE(f.Collect(Settings(), "A", "ClearPay", ""));
+    EXPECT_EQ(f.runner.orderIn, "SRV-7");
+    EXPECT_EQ(f.runner.amountIn, "3.00");
+    EXPECT_EQ(f.runner.record.CustomerCode, "");
+}
+
+}  // namespace
+}  // namespace tillora

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "payment/pay_command.h"
+#include "payment/pay_steps.h"
+
+namespace tillora {
+
+// Pay-server steps that answer from a script and record what was asked.
+class FakePaySteps : public PaySteps {
+public:
+    PayBarCodeResult barCode;
+    std::deque<PayQueryResult> queries;  // answered in order; then "not paid"
+    std::string serverTradeNoFromQuery = "SRV-1";
+    std::string refundStatus = "OK";
+    std::string cancelStatus = "OK";
+
+    std::vector<std::string> calls;  // "BarCode", "Query", "Refund", "Cancel", "RemoveMarker"
+    std::vector<std::string> queryServerTradeNos;
+    std::string refundAmount;
+    std::string refundServerTradeNo;
+
+    PayBarCodeResult BarCode(const TPayUrlDef&, const std::string&, const std::string&,
+                             const std::string&, const std::string&, const std::string&,
+                             const std::string&, const std::string&, const std::string&,
+                             const std::string&) override {
+        calls.push_back("BarCode");
+        return barCode;
+    }
+    PayQueryResult Query(const TPayUrlDef&, const std::string&, const std::string&,
+                         const std::string&, const std::string&, bool,
+                         std::string& serverTradeNo) override {
+        calls.push_back("Query");
+        queryServerTradeNos.push_back(serverTradeNo);
+        if (queries.empty()) return NotPaid();
+        PayQueryResult next = queries.front();
+        queries.pop_front();
+        if (!next.paid.empty()) serverTradeNo = serverTradeNoFromQuery;
+        return next;
+    }
+    std::string Refund(const TPayUrlDef&, const std::string&, const std::string&,
+                       const std::string&, const std::string&, const std::string& serverTradeNo,
+                       const std::string& amount) override {
+        calls.push_back("Refund");
+        refundAmount = amount;
+        refundServerTradeNo = serverTradeNo;
+        return refundStatus;
+    }
+    std::string Cancel(const TPayUrlDef&, const std::string&, const std::string&,
+                       const std::string&, const std::string&) override {
+        calls.push_back("Cancel");
+        return cancelStatus;
+    }
+    void RemoveMarker(const std::string&, const std::string&, const std::string&) override {
+        calls.push_back("RemoveMarker");
+    }
+
+    static PayQueryResult NotPaid() { return {"", "", "n", "没有查找到订单的【支付信息】！"}; }
+    static PayQueryResult Paid(const std::string& total, const std::string& received) {
+        return {total, received, "y", "OK"};
+    }
+    static PayQueryResult Failed(const std::string& status) { return {"", "", "", status}; }
+};
+
+// Records the waits instead of sleeping.
+class RecordingWaiter : public PollWaiter {
+public:
+    std::vector<int> waits;
+    void WaitMs(int ms) override { waits.push_back(ms); }
+};
+
+// Records the progress texts; answers the check dialog from a script.
+class ScriptedHost : public PayCommandHost {
+public:
+    CheckDialogResult checkResult = CheckDialogResult::Cancelled;
+    std::string checkAmount;
+    std::string checkReceived;
+    std::vector<std::string> progress;
+    int checkDialogs = 0;
+    CheckTarget lastTarget;
+
+    void ShowProgress(const std::string& text) override { progress.push_back(text); }
+    CheckDialogResult OpenCheckDialog(CheckTarget& target, std::string& amount,
+                                      std::string& receivedAmount) override {
+        ++checkDialogs;
+        lastTarget = target;
+        if (checkResult == CheckDialogResult::Paid) {
+            amount = checkAmount;
+            receivedAmount = checkReceived;
+        }
+        return checkResult;
+    }
+};
+
+}  // namespace tillora
