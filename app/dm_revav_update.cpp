@@ -1,0 +1,19 @@
+#include "app/dm_revav.h"
+#include "app/util/app_path.h"
+#include "cloud/program_update.h"
+#include "cloud/update_job.h"
+#include "cloud/yun_update_dialogs.h"
+#include "config/service_config.h"
+
+namespace tillora {
+
+UpdateCheckResult TDmReVav::CheckProgramUpdate(std::uint32_t color, const std::string& userNo) {
+    const CloudServiceConfig config = CurrentServiceConfig().config.cloud;
+    const UpdateTarget target{GetAppPath(), ProgramBaseName()};
+    YunFormDownloader downloader(
+        MakeUpdateJobSettings(config, target.appDir, target.programFileName));
+    ProgramUpdateCheck check(config, target, VersionText(), downloader);
+    return check.CheckProgramUpdate(color, userNo);
+}
+
+}  // namespace tillora

@@ -1,0 +1,39 @@
+// tillora: the cash-desk payment assistant.
+#include <QApplication>
+#include <QStringList>
+
+#include "app/app_services.h"
+#include "app/dm_revav.h"
+#include "app/instance/instance_channel.h"
+#include "app/main_form.h"
+#include "app/single_instance.h"
+#include "app/sys_msg_box.h"
+#include "app/util/app_path.h"
+#include "config/service_config.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The main window ends the program itself (the floating window stays).
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QStringList args = QApplication::arguments();
+    if (const qsizetype at = args.indexOf("--app-dir"); at > 0 && at + 1 < args.size()) {
+        tillora::SetAppPath(args[at + 1].toStdString());
+    }
+    QApplication::setApplicationName(tillora::kAppTitle);
+
+    tillora::InstanceChannel channel(tillora::kAppTitle);
+    if (tillora::CheckSingleInstance(tillora::kAppTitle, channel)) return 0;
+    const tillora::ServiceConfigLoad config = tillora::CurrentServiceConfig();
+    if (config.status != "OK") {
+        tillora::SysMsgInfo(QString::fromStdString(config.status));
+        return 1;
+    }
+
+    tillora::TDmReVav dataModule;
+    tillora::TfSkMainForm mainForm(tillora::MakeAppServices(dataModule));
+    dataModule.SetDialogParent(&mainForm);
+    QObject::connect(&channel, &tillora::InstanceChannel::MainCmd, &mainForm,
+                     &tillora::TfSkMainForm::MainCmd);
+    mainForm.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "app/core/amount_entry.h"
+#include "app/core/scan_hook.h"
+#include "app/main_form_services.h"
+
+class QDialog;
+class QLabel;
+class QFrame;
+
+namespace tillora {
+
+class KeyEventBridge;
+class TQVPanel;
+class TQvCustFormMd;
+class TQvPopMenu;
+class TQvRzButton;
+class TfSkPopWindow;
+
+// The main window: amount display, keypad, "收款", menu; it runs the start-up
+// (settings, fonts, keypad, hook, hot key, floating window, update check,
+// login) and owns the keyboard hook and the hot key. Closing it only
+// minimises; the menu's exit with confirmation ends the program.
+class TfSkMainForm : public QWidget, public AmountView, public CollectDialog, public ScanHookHost {
+    Q_OBJECT
+
+public:
+    static constexpr int kClientWidth = 482;
+    static constexpr int kClientHeight = 594;
+    static constexpr int kMaxHeight = 738;
+
+    explicit TfSkMainForm(MainFormServices services, QWidget* parent = nullptr);
+    ~TfSkMainForm() override;
+
+    // CollectDialog
+    bool CollectWithDialog(const std::string& amount) override;
+    // ScanHookHost
+    bool CollectPayment(const std::string& payType, const std::string& code,
+                        const std::string& amount) override;
+    void CancelCustomerCodeDialog() override;
+    void BringMainToFront() override;
+    void SendPopAmount(const std::string& amount) override;
+
+    // WM_MAINCMD: "Fm_minsize" / "Fm_restore" (without regard to case).
+    void MainCmd(const QString& text);
+    void Mn_ExitClick();
+    void BtnSkClick();
+    void DoNumKey(const std::string& name, const std::string& caption);
+
+    std::string DisplayText() const { return entry_.DisplayText(); }
+    bool AppReady() const { return FAppReady; }
+    TfSkPopWindow* PopWindow() const { return popWindow_.get(); }
+    const TReVavPara& Para() const { return para_; }
+
+    TQvCustFormMd* QvCustFormMd1;
+    QFrame* PanelTop;
+    QLabel* lbSkAmt;
+    QLabel* PanelNumBox;
+    QLabel* PanelPop;
+    TQVPanel* QvpNumBox;
+    TQvRzButton* BtnSk;
+    TQvPopMenu* MainPopMenu;
+    QTimer TimerConDb;
+    QTimer TimerLogIn;
+    QTimer TimerNum;
+    QTimer TimerPop;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // AmountView
+    void ShowAmount(const std::string& displayText) override;
+    void ShowWarning(const std::string& text) override;
+    void StartDigitTimer(int intervalMs) override;
+
+    void BuildLayout();
+    void BuildMenu();
+    void FormShow();
+    void SetUpOnce();
+    void TimerConDbTimer();
+    void TimerLogInTimer();
+    void TimerPopTimer();
+    void QvpNumBoxClick();
+    void OpenParaSet(bool billPage);
+    void ShowStatus(const std::string& text, bool letPaint);
+    void RemoveLegacyTessdata();
+    void ReleaseHookAndHotKey();
+    bool LoggedIn() const { return !para_.LoginUserId.empty(); }
+
+    MainFormServices services_;
+    TReVavPara& para_;
+    AmountEntry entry_;
+    std::unique_ptr<KeyEventBridge> bridge_;
+    std::unique_ptr<ScanHook> scanHook_;
+    std::unique_ptr<TfSkPopWindow> popWindow_;
+    QPointer<QDialog> customerCodeDialog_;
+    bool FSetupDone = false;
+    bool FAppReady = false;
+    bool FExitAllowed = false;
+    bool firstShowSeen_ = false;
+    int popTicks_ = 0;
+};
+
+}  // namespace tillora

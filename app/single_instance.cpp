@@ -1,0 +1,14 @@
+#include "app/single_instance.h"
+
+#include "app/instance/instance_channel.h"
+#include "app/sys_msg_box.h"
+
+namespace tillora {
+
+bool CheckSingleInstance(const QString& title, InstanceChannel& channel) {
+    if (channel.Listen()) return false;
+    SysMsgInfo(QStringLiteral("【") + title + QStringLiteral("】已经启动,请不要重复执行！"));
+    return true;
+}
+
+}  // namespace tillora
