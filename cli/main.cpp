@@ -8,6 +8,7 @@
 #include "cli/commands_cloud.h"
 #include "cli/commands_pay.h"
 #include "cli/commands_receipt_voice.h"
+#include "cli/commands_window.h"
 #include "config/service_config.h"
 
 using namespace tillora::cli;
@@ -28,6 +29,7 @@ const CliCommand kCommands[] = {
     {"update-check", "update-check [--user-id N]", RunUpdateCheck},
     {"version", "version", RunVersion},
     {"voice", "voice --amount A --key K [--dry-run]", RunVoice},
+    {"window", "window Fm_restore|Fm_minsize", RunWindow},
 };
 
 void PrintHelp(std::ostream& out) {
