@@ -24,8 +24,9 @@ class PaySandbox : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(sandbox_.error().empty()) << sandbox_.error();
-        sandbox_.SetService("pay", "ConnectTimeoutMs", "2000");
-        sandbox_.SetService("pay", "ReadTimeoutMs", "1000");
+        // Generous for a loaded machine; the time-out tests shorten them.
+        sandbox_.SetService("pay", "ConnectTimeoutMs", "5000");
+        sandbox_.SetService("pay", "ReadTimeoutMs", "5000");
         UseServices();
     }
 
@@ -34,6 +35,11 @@ protected:
         ReloadCurrentServiceConfig();
         ASSERT_EQ(CurrentServiceConfig().status, "OK");
         urls_ = BuildPayUrlDef("");
+    }
+
+    void ShortReadTimeout() {
+        sandbox_.SetService("pay", "ReadTimeoutMs", "1000");
+        UseServices();
     }
 
     std::string NewOrder() {
@@ -131,6 +137,7 @@ TEST_F(PaySandbox, NeverPaidRefusedAndUnknownTrade) {
 }
 
 TEST_F(PaySandbox, ReplySlowerThanReadTimeoutFailsOnceAndKeepsMarker) {
+    ShortReadTimeout();
     const std::string order = NewOrder();
     const PayBarCodeResult slow = Pay("134567890123456030", order);  // answers after 3 s
     EXPECT_TRUE(
@@ -206,7 +213,7 @@ TEST_F(PaySandbox, RedirectRepostsTheFormButNeverToPlainHttp) {
 TEST_F(PaySandbox, ServerThatNeverAnswersTimesOutWithoutRetry) {
     SilentServer silent;
     sandbox_.SetService("pay", "Host", "http://127.0.0.1:" + std::to_string(silent.port()));
-    UseServices();
+    ShortReadTimeout();
     const std::string order = NewOrder();
     const PayBarCodeResult result = Pay("134567890123450000", order);
     EXPECT_EQ(result.status,
