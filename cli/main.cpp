@@ -7,6 +7,7 @@
 #include "cli/commands_basic.h"
 #include "cli/commands_cloud.h"
 #include "cli/commands_pay.h"
+#include "cli/commands_payment.h"
 #include "cli/commands_receipt_voice.h"
 #include "cli/commands_window.h"
 #include "config/service_config.h"
@@ -20,11 +21,16 @@ const CliCommand kCommands[] = {
     {"barcode", "barcode --code C --amount A [--order O] [--pay-type T]", RunBarcode},
     {"bills", "bills --begin \"YYYY-MM-DD HH:MM:SS\" --end \"...\" [--page N]", RunBills},
     {"cancel", "cancel --order O --trade-no T --pay-type T", RunCancel},
+    {"check", "check --order TRADE_NO --amount A [--kind W|A]", RunCheck},
     {"login", "login [--user U --password P --shop S]", RunLogin},
     {"money-cn", "money-cn AMOUNT", RunMoneyCn},
+    {"pay", "pay --amount A --code C [--cancel-unconfirmed]", RunPay},
     {"query", "query --order O --trade-no T [--pay-type T]", RunQuery},
     {"receipt", "receipt --type T --amount A --flow F --date D [--print]", RunReceipt},
-    {"refund", "refund --order O --trade-no T --amount A --pay-type T", RunRefund},
+    {"refund",
+     "refund --order TRADE_NO --amount A --kind W|A | refund --order O --trade-no T --amount A "
+     "--pay-type T",
+     RunCollectRefund},
     {"settings", "settings show | settings set Name=Value ...", RunSettings},
     {"update-check", "update-check [--user-id N]", RunUpdateCheck},
     {"version", "version", RunVersion},

@@ -1,0 +1,249 @@
+#include "cli/commands_payment.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <mutex>
+
+#include "app/util/number_text.h"
+#include "cli/cli_command.h"
+#include "cli/commands_pay.h"
+#include "payment/collect_payment.h"
+#include "payment/payment_code.h"
+#include "print/receipt_printer.h"
+#include "settings/settings_file.h"
+#include "sound/thread_sound.h"
+#include "sound/wav_player.h"
+
+namespace tillora::cli {
+namespace {
+
+constexpr const char* kPayUsage = "usage: pay --amount A --code C [--cancel-unconfirmed]";
+constexpr const char* kCheckUsage = "usage: check --order TRADE_NO --amount A [--kind W|A]";
+constexpr const char* kRefundUsage =
+    "usage: refund --order TRADE_NO --amount A --kind W|A\n"
+    "       refund --order O --trade-no T --amount A --pay-type T";
+
+// The check dialog's part without a window: report the payment unconfirmed,
+// or check once more and cancel the order as the dialog's cancel does.
+class CliHost : public PayCommandHost {
+public:
+    CliHost(PaySteps& steps, bool cancelUnconfirmed)
+        : steps_(steps), cancelUnconfirmed_(cancelUnconfirmed) {}
+
+    bool unconfirmed = false;
+    std::string serverTradeNo;
+
+    void ShowProgress(const std::string& text) override { std::cerr << text << '\n'; }
+
+    CheckDialogResult OpenCheckDialog(CheckTarget& target, std::string& amount,
+                                      std::string& receivedAmount) override {
+        serverTradeNo = target.ServerTradeNo;
+        if (!cancelUnconfirmed_) {
+            unconfirmed = true;
+            return CheckDialogResult::Unsettled;
+        }
+        std::cerr << kCheckingText << '\n';
+        const CheckOutcome checked = CheckPaymentOnce(target, steps_);
+        serverTradeNo = target.ServerTradeNo;
+        if (checked.status == "OK") {
+            amount = checked.amount;
+            receivedAmount = checked.receivedAmount;
+            return CheckDialogResult::Paid;
+        }
+        std::cerr << checked.status << '\n' << kCancellingText << '\n';
+        const std::string cancelled = CancelUnpaidOrder(target, steps_);
+        if (cancelled == "OK") return CheckDialogResult::Cancelled;
+        std::cerr << CancelFailedText(cancelled) << '\n';
+        unconfirmed = true;
+        return CheckDialogResult::Unsettled;
+    }
+
+private:
+    PaySteps& steps_;
+    bool cancelUnconfirmed_;
+};
+
+// The runner on this thread, keeping the order number and received amount
+// for the output lines.
+class CliRunner : public PaymentCommandRunner {
+public:
+    CliRunner(PaySteps& steps, PollWaiter& waiter, PayCommandHost& host)
+        : inner_(steps, waiter, host) {}
+
+    std::string outTradeNo;
+    std::string received;
+
+    std::string RunPaymentCommand(const std::string& payType, const std::string& command,
+                                  const TPayUrlDef& urls, const TAliTranPara& record,
+                                  std::string& amount, std::string& receivedAmount,
+                                  std::string& orderNo, std::string& info) override {
+        outTradeNo = record.OutTradeNo;
+        const std::string result = inner_.RunPaymentCommand(payType, command, urls, record, amount,
+                                                            receivedAmount, orderNo, info);
+        received = receivedAmount;
+        return result;
+    }
+
+private:
+    HeadlessCommandRunner inner_;
+};
+
+// The announcement plays to its end before the command exits.
+class CliVoice : public PaymentVoice {
+public:
+    void Announce(const std::string& amount, const std::string& key) override {
+        TThreadSound announcement(CreateSystemWavPlayer(), std::make_shared<std::mutex>());
+        announcement.SetPrompt(amount, key);
+        announcement.Start();
+        announcement.WaitFor();
+    }
+};
+
+// Qt's printing needs a GUI application; without a display it draws offscreen.
+class CliReceipt : public PaymentReceipt {
+public:
+    std::string Print(const std::vector<std::string>& request,
+                      const TReVavPara& settings) override {
+        if (!QGuiApplication::instance()) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+                qEnvironmentVariableIsEmpty("DISPLAY") &&
+                qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+                qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+            }
+            app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+        }
+        return PrintReceipt(request, settings);
+    }
+
+private:
+    int argc_ = 1;
+    char name_[12] = "tillora-cli";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QGuiApplication> app_;
+};
+
+class CliMessages : public PaymentMessages {
+public:
+    std::string shown;
+    void ShowInfo(const std::string& text) override {
+        std::cerr << text << '\n';
+        shown = text;
+    }
+};
+
+struct Collected {
+    bool ok = false;
+    bool unconfirmed = false;
+    std::string amount;
+    std::string orderNo;  // the server's order number
+    std::string outTradeNo;
+    std::string received;
+    std::string message;  // the failure shown
+};
+
+Collected Collect(const std::string& payType, const std::string& command, const std::string& code,
+                  const std::string& amount, const std::string& orderNo, bool cancelUnconfirmed,
+                  const TReVavPara& settings) {
+    PayClientSteps steps;
+    SleepingWaiter waiter;
+    CliHost host(steps, cancelUnconfirmed);
+    CliRunner runner(steps, waiter, host);
+    CliVoice voice;
+    CliReceipt receipt;
+    CliMessages messages;
+    Collected c;
+    c.amount = amount;
+    c.orderNo = orderNo;
+    c.ok = CollectPayment(settings, payType, command, code, c.amount, c.orderNo,
+                          {runner, voice, receipt, messages, SystemClock()});
+    c.unconfirmed = host.unconfirmed;
+    c.message = messages.shown;
+    c.outTradeNo = runner.outTradeNo;
+    c.received = c.ok ? runner.received : "";
+    // An unsettled or cancelled payment is known by the server number it got.
+    if (!c.ok && !host.serverTradeNo.empty()) c.orderNo = host.serverTradeNo;
+    return c;
+}
+
+bool LoadSettingsOrReport(TReVavPara& settings) {
+    const std::string status = LoadSettings("", settings);
+    if (status == "OK") return true;
+    std::cerr << status << '\n';
+    PrintValue("status", status);
+    return false;
+}
+
+// The pay type of a bill: its kind ("W" WeChat Pay, "A" Alipay) on the
+// configured channel.
+std::string BillPayType(const std::string& kind, const TReVavPara& settings) {
+    std::string payType;
+    PayTypeForChannel(kind == "A" ? kCodeAlipay : kCodeWeChat, settings.NetPay, payType);
+    return payType;
+}
+
+// status: "OK", "unconfirmed" (the order may still be paid) or the message.
+int Report(const Collected& c) {
+    const std::string status = c.ok            ? "OK"
+                               : c.unconfirmed ? "unconfirmed"
+                                               : (c.message.empty() ? "failed" : c.message);
+    PrintValue("status", status);
+    PrintValue("order", c.outTradeNo);
+    PrintValue("trade_no", c.orderNo);
+    PrintValue("amount", c.amount);
+    PrintValue("received", c.received);
+    if (c.ok) return kExitOk;
+    return c.unconfirmed ? kExitUnconfirmed : kExitFailure;
+}
+
+int RunBill(const std::vector<std::string>& args, const char* command, bool kindRequired,
+            const char* usage) {
+    const auto options = kindRequired ? ParseOptions(args, {"order", "amount", "kind"}, {})
+                                      : ParseOptions(args, {"order", "amount"}, {"kind"});
+    if (!options) return UsageError(usage);
+    const std::string kind = options->count("kind") ? options->at("kind") : "W";
+    if (kind != "W" && kind != "A") return UsageError(usage);
+    if (!IsFloatStr(options->at("amount"))) return UsageError(usage);
+    TReVavPara settings;
+    if (!LoadSettingsOrReport(settings)) return kExitFailure;
+    const std::string payType = BillPayType(kind, settings);
+    return Report(Collect(payType, command, "", options->at("amount"), options->at("order"), false,
+                          settings));
+}
+
+}  // namespace
+
+int RunPay(const std::vector<std::string>& args) {
+    const auto options = ParseOptions(args, {"amount", "code"}, {}, {"cancel-unconfirmed"});
+    if (!options) return UsageError(kPayUsage);
+    TReVavPara settings;
+    if (!LoadSettingsOrReport(settings)) return kExitFailure;
+    const std::string& code = options->at("code");
+    const int kind = ClassifyPaymentCode(code);
+    std::string payType;
+    PayTypeForChannel(kind, settings.NetPay, payType);
+    if (kind == kCodeUnknown || payType.empty()) {
+        const std::string status = "无法识别的付款码，或收款通道未设置";
+        std::cerr << status << '\n';
+        PrintValue("status", status);
+        return kExitFailure;
+    }
+    return Report(Collect(payType, "AliBarcodePay", code, options->at("amount"), "",
+                          options->count("cancel-unconfirmed") > 0, settings));
+}
+
+int RunCheck(const std::vector<std::string>& args) {
+    return RunBill(args, "CheckPay", false, kCheckUsage);
+}
+
+int RunCollectRefund(const std::vector<std::string>& args) {
+    const bool singleRequest = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+        return a == "--trade-no" || a == "--pay-type";
+    });
+    if (singleRequest) return RunRefund(args);
+    return RunBill(args, "ClearPay", true, kRefundUsage);
+}
+
+}  // namespace tillora::cli
