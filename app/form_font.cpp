@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "app/qv_panel.h"
 #include "widgets/tqv_cust_form_md.h"
 #include "widgets/tqv_pop_menu.h"
 #include "widgets/tqv_rz_button.h"
@@ -35,6 +36,14 @@ bool IsDataEdit(const QWidget& widget) {
            qobject_cast<const QAbstractSpinBox*>(&widget);
 }
 
+// The button grid keeps its own font, buttons and marks included.
+bool InsideButtonGrid(const QWidget& widget) {
+    for (const QWidget* up = widget.parentWidget(); up; up = up->parentWidget()) {
+        if (qobject_cast<const TQVPanel*>(up)) return true;
+    }
+    return false;
+}
+
 bool TakesFormFont(const QWidget& widget) {
     return IsPlainPanel(widget) || qobject_cast<const QLabel*>(&widget) ||
            qobject_cast<const TQvCustFormMd*>(&widget) ||
@@ -57,7 +66,10 @@ void ApplyFormFont(const QString& face, QWidget& window) {
         }
         auto* widget = qobject_cast<QWidget*>(child);
         // Parts of composite controls (a combo box's edit) follow their owner.
-        if (!widget || qobject_cast<QMenu*>(widget) || !TakesFormFont(*widget)) continue;
+        if (!widget || qobject_cast<QMenu*>(widget) || !TakesFormFont(*widget) ||
+            InsideButtonGrid(*widget)) {
+            continue;
+        }
         if (IsDataEdit(*widget) && widget->parentWidget() && IsDataEdit(*widget->parentWidget())) {
             continue;
         }

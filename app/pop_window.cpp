@@ -53,7 +53,7 @@ TfSkPopWindow::TfSkPopWindow(TReVavPara& para, TfSkMainForm& mainForm)
       para_(para),
       mainForm_(mainForm) {
     setObjectName("TfSkPopWindow");
-    setWindowTitle(QStringLiteral("Tillora"));
+    setWindowTitle(QStringLiteral("Tillora-Pop"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(kWidth, kHeight);
     setAutoFillBackground(true);

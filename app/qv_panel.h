@@ -120,7 +120,7 @@ private:
     int columns_ = 2;
     int spacing_ = 2;
     QColor upColor_{Qt::white};
-    QColor downColor_{106, 206, 255};
+    QColor downColor_{106, 207, 255};  // 16764778
     QString fontName_ = "宋体";
     int fontSize_ = 12;
     QColor fontColor_{Qt::black};
