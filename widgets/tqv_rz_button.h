@@ -80,7 +80,7 @@ private:
     QColor color_;
     QColor fontColor_{Qt::black};
     QColor frameColor_;
-    QColor highlightColor_{106, 206, 255};
+    QColor highlightColor_{106, 207, 255};  // 16764778
     QColor hotTrackColor_;
     QColor textHighlightColor_{Qt::white};
     QColor textShadowColor_{128, 128, 128};
