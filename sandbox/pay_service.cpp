@@ -75,6 +75,18 @@ void PayService::AddRoutes(httplib::Server& server, bool tls) {
         response.set_content("this is not XML", "text/plain");
         response.set_header(kOutcomeHeader, "not XML");
     });
+    server.Post("/test/notutf8", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(
+            "<Zazavu><ResultCode>0</ResultCode><ResultMsg>caf\xE9</ResultMsg></Zazavu>",
+            "text/xml");
+        response.set_header(kOutcomeHeader, "not UTF-8");
+    });
+    server.Post("/test/emoji", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(
+            "<Zazavu><ResultCode>0</ResultCode><ResultMsg>\xF0\x9F\x98\x80</ResultMsg></Zazavu>",
+            "text/xml; charset=utf-8");
+        response.set_header(kOutcomeHeader, "four-byte character");
+    });
 }
 
 void PayService::HandlePay(const std::string& service, const httplib::Request& request,

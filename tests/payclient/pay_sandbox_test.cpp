@@ -207,6 +207,9 @@ TEST_F(PaySandbox, RedirectRepostsTheFormButNeverToPlainHttp) {
     EXPECT_TRUE(queryVia("/test/downgrade/pay/WxNativePay.ashx").starts_with("Err:拒绝重定向"));
     EXPECT_EQ(queryVia("/test/large"), "Err:服务器应答超过 1 MiB，已放弃");
     EXPECT_EQ(queryVia("/test/notxml"), "节点【ResultCode】不存在!");
+    // Replies that cannot pass into the 8-bit text are read as empty.
+    EXPECT_EQ(queryVia("/test/notutf8"), "节点【ResultCode】不存在!");
+    EXPECT_EQ(queryVia("/test/emoji"), "节点【ResultCode】不存在!");
     EXPECT_EQ(queryVia("/no/such/path"), "Err:HTTP 错误 404");
 }
 
