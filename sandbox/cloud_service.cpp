@@ -143,12 +143,13 @@ void CloudService::AcceptLoop() {
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         std::lock_guard lock(sessionsMutex_);
         sessionFds_.insert(fd);
-        sessions_.emplace_back([this, fd, name = PeerName(peer)] {
+        std::thread([this, fd, name = PeerName(peer)] {
             ServeCloudSession(fd, name, config_, offer_);
             std::lock_guard done(sessionsMutex_);
             sessionFds_.erase(fd);
             ::close(fd);
-        });
+            sessionEnded_.notify_all();
+        }).detach();
     }
 }
 
@@ -181,10 +182,10 @@ void CloudService::Stop() {
     if (acceptThread_.joinable()) acceptThread_.join();
     if (listenFd_ >= 0) ::close(listenFd_);
     {
-        std::lock_guard lock(sessionsMutex_);
+        std::unique_lock lock(sessionsMutex_);
         for (int fd : sessionFds_) ::shutdown(fd, SHUT_RDWR);
+        sessionEnded_.wait(lock, [this] { return sessionFds_.empty(); });
     }
-    for (auto& session : sessions_) session.join();
     http_.Stop();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "sandbox/cloud_config.h"
 #include "sandbox/cloud_session.h"
@@ -43,8 +43,8 @@ private:
     std::atomic<bool> stopping_{false};
     std::thread acceptThread_;
     std::mutex sessionsMutex_;
-    std::set<int> sessionFds_;
-    std::vector<std::thread> sessions_;
+    std::condition_variable sessionEnded_;
+    std::set<int> sessionFds_;  // one detached thread serves each
 };
 
 }  // namespace tillora::sandbox
