@@ -49,14 +49,13 @@ void InitCurlOnce() {
 
 }  // namespace
 
-HttpDownloadResult HttpDownload(const std::string& targetFile, const std::string& url,
-                                HttpDownloadEvents& events) {
+std::int64_t HttpDownload(const std::string& targetFile, const std::string& url,
+                          HttpDownloadEvents& events) {
     InitCurlOnce();
-    HttpDownloadResult result;
     std::unique_ptr<std::FILE, FileClose> file(std::fopen(targetFile.c_str(), "wb"));
-    if (!file) return result;
+    if (!file) return -1;
     std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
-    if (!curl) return result;
+    if (!curl) return -1;
 
     Transfer transfer{file.get(), events};
     CURL* c = curl.get();
@@ -76,13 +75,10 @@ HttpDownloadResult HttpDownload(const std::string& targetFile, const std::string
     const bool flushed = std::fflush(file.get()) == 0;
     file.reset();
 
-    result.stopped = transfer.stopped;
-    if ((code == CURLE_OK && flushed) || transfer.stopped) {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(targetFile, ec);
-        if (!ec) result.bytes = static_cast<std::int64_t>(size);
-    }
-    return result;
+    if ((code != CURLE_OK || !flushed) && !transfer.stopped) return -1;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(targetFile, ec);
+    return ec ? -1 : static_cast<std::int64_t>(size);
 }
 
 }  // namespace tillora

@@ -16,17 +16,12 @@ public:
     virtual void OnEnd() = 0;
 };
 
-struct HttpDownloadResult {
-    // Size of the file afterwards; -1 on a failure (a partial file stays).
-    std::int64_t bytes = -1;
-    // The events ended the transfer; `bytes` is what had arrived by then.
-    bool stopped = false;
-};
-
-// HTTP(S) GET of `url` into `targetFile` (created or emptied first). HTTP
-// errors (status 400 and above) fail; only http and https are fetched, also
-// on redirects. TLS certificates are always verified.
-HttpDownloadResult HttpDownload(const std::string& targetFile, const std::string& url,
-                                HttpDownloadEvents& events);
+// HTTP(S) GET of `url` into `targetFile` (created or emptied first). The
+// size of the file afterwards, also when the events ended the transfer; -1 on
+// a failure (a partial file stays). HTTP errors (status 400 and above) fail;
+// only http and https are fetched, also on redirects. TLS certificates are
+// always verified.
+std::int64_t HttpDownload(const std::string& targetFile, const std::string& url,
+                          HttpDownloadEvents& events);
 
 }  // namespace tillora

@@ -96,7 +96,7 @@ std::string UpdateJob::Run() {
 
     std::int64_t n = -1;
     if (SameTextNoCase(mode, "http")) {
-        n = DownloadHttp(target, url);
+        n = HttpDownload(target, url, *this);
     } else if (request_.downloadProc) {
         n = request_.downloadProc(mode, target, [this](std::int64_t total, std::int64_t done) {
             ShowSocketProgress(total, done);
@@ -193,11 +193,6 @@ void UpdateJob::ShowSocketProgress(std::int64_t total, std::int64_t done) {
     if (progressMax_ == 0) SetMax(total);
     view_.SetPercentText(Format("%.2f%%", static_cast<double>(done) / total * 100.0));
     view_.SetProgress(done);
-}
-
-std::int64_t UpdateJob::DownloadHttp(const std::string& targetFile, const std::string& url) {
-    const HttpDownloadResult result = HttpDownload(targetFile, url, *this);
-    return result.bytes;
 }
 
 void UpdateJob::OnBegin() {

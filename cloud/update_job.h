@@ -61,7 +61,6 @@ public:
 
 private:
     std::string Install(const std::string& package);
-    std::int64_t DownloadHttp(const std::string& targetFile, const std::string& url);
     void SetMax(std::int64_t max);
 
     void OnBegin() override;

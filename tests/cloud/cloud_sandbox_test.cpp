@@ -184,9 +184,8 @@ TEST_F(CloudSandboxTest, HttpDownloadFailsOnHttpErrorsAndForeignSchemes) {
     const std::string target = (scratch_ / "DeRavudo.dat").string();
     CountingEvents events;
     // Without a package the sandbox answers 404.
-    EXPECT_EQ(HttpDownload(target, sandbox_->Url("cloud-http") + "/DeRavudo.dat", events).bytes,
-              -1);
-    EXPECT_EQ(HttpDownload(target, "file:///etc/hostname", events).bytes, -1);
+    EXPECT_EQ(HttpDownload(target, sandbox_->Url("cloud-http") + "/DeRavudo.dat", events), -1);
+    EXPECT_EQ(HttpDownload(target, "file:///etc/hostname", events), -1);
 }
 
 TEST_F(CloudSandboxTest, CliUpdateCheckPrintsStatusAndDownloaded) {
