@@ -37,6 +37,10 @@ constexpr int kCollectPixelSize = 24;
 constexpr int kMargin = 16;
 constexpr int kPopTimerMs = 1000;
 constexpr int kPopTicksShown = 3;
+// The activating click lands just below the title bar: a synthetic click on
+// the bar can leave the window manager moving the window with the keyboard
+// grabbed when the release outruns the press (X11).
+constexpr int kFrontClickY = TQvCustFormMd::kBarHeight + kMainFrontClickY;
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QColor& color, int pixelSize,
                   const QString& face) {
@@ -238,7 +242,7 @@ void TfSkMainForm::BringMainToFront() {
     if (isMinimized() || !isVisible()) showNormal();
     raise();
     activateWindow();
-    services_.windowActivator->BringToFront(winId(), kMainFrontClickX, kMainFrontClickY);
+    services_.windowActivator->BringToFront(winId(), kMainFrontClickX, kFrontClickY);
 }
 
 void TfSkMainForm::SendPopAmount(const std::string& amount) {

@@ -1,5 +1,6 @@
 #include "widgets/tqv_cust_form_md.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -233,18 +234,29 @@ void TQvCustFormMd::mousePressEvent(QMouseEvent* event) {
     }
     QWidget* owner = Owner();
     if (!owner) return;
-    QWindow* handle = owner->windowHandle();
-    if (handle && handle->startSystemMove()) return;
     dragging_ = true;
+    systemMoveTried_ = false;
     dragStartGlobal_ = event->globalPosition().toPoint();
     ownerStartPos_ = owner->pos();
 }
 
+// The system move starts only once the mouse really moves: started on the
+// press, a click that is already over (a synthetic one) would leave the
+// window manager moving the window with the keyboard held.
 void TQvCustFormMd::mouseMoveEvent(QMouseEvent* event) {
     if (dragging_ && (event->buttons() & Qt::LeftButton)) {
-        if (QWidget* owner = Owner()) {
-            owner->move(ownerStartPos_ + event->globalPosition().toPoint() - dragStartGlobal_);
+        QWidget* owner = Owner();
+        if (!owner) return;
+        const QPoint moved = event->globalPosition().toPoint() - dragStartGlobal_;
+        if (!systemMoveTried_ && moved.manhattanLength() >= QApplication::startDragDistance()) {
+            systemMoveTried_ = true;
+            QWindow* handle = owner->windowHandle();
+            if (handle && handle->startSystemMove()) {
+                dragging_ = false;
+                return;
+            }
         }
+        if (systemMoveTried_) owner->move(ownerStartPos_ + moved);
         return;
     }
     QWidget::mouseMoveEvent(event);

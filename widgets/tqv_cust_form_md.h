@@ -110,6 +110,7 @@ private:
     QPointer<QWidget> attachedOwner_;
     // Manual drag, for platforms without a system move (offscreen, some X11).
     bool dragging_ = false;
+    bool systemMoveTried_ = false;
     QPoint dragStartGlobal_;
     QPoint ownerStartPos_;
 };

@@ -1,0 +1,293 @@
+// Tillora end to end: the real program under a private Xvfb with openbox,
+// driven by xdotool, against tillora-sandbox.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "desktop_session.h"
+#include "sandbox_process.h"
+
+namespace tillora::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const char kMainWindow[] = "^Tillora-Win版$";
+const char kPopWindow[] = "^Tillora-Pop$";
+const char kSkMessage[] = "^提示信息$";
+const char kSysMessage[] = "^提示$";
+// Codes the sandbox pays at once (last four digits "1000").
+const char kWeChatCode[] = "134567890123451000";
+const char kAlipayCode[] = "2845678901234561000";
+// Keypad "收款" button and the title bar's close button, in client pixels.
+constexpr int kCollectX = 241;
+constexpr int kCollectY = 546;
+constexpr int kCloseX = 482 - 24;
+constexpr int kCloseY = 24;
+// Hand typing is slower than KeyTimeOut (30 ms); a scanner much faster.
+constexpr int kHandDelayMs = 200;
+constexpr int kScannerDelayMs = 4;
+
+void Pause(std::chrono::milliseconds time) {
+    std::this_thread::sleep_for(time);
+}
+
+int ClosedLoopbackPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+class AppE2eTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (const std::string missing = desktop_.Start(); !missing.empty()) {
+            GTEST_SKIP() << "no private desktop: " << missing;
+        }
+        sandbox_ = std::make_unique<SandboxProcess>();
+        ASSERT_EQ(sandbox_->error(), "");
+    }
+
+    // Settings of the demo account plus `extra` (Name=Value).
+    void Settings(const std::vector<std::string>& extra) {
+        std::vector<std::string> args = {std::string(TILLORA_BIN_DIR) + "/tillora-cli",
+                                         "--app-dir",
+                                         sandbox_->appDir(),
+                                         "settings",
+                                         "set",
+                                         "UserId=10001",
+                                         "UserPass=demo1234",
+                                         "NetPay=G",
+                                         "NetPaySound=N",
+                                         "PopFormHalfTran=N",
+                                         "KeyTimeOut=30"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_NE(DesktopSession::Run(args), "");
+    }
+
+    pid_t StartTillora() {
+        return desktop_.Spawn(
+            {std::string(TILLORA_BIN_DIR) + "/tillora", "--app-dir", sandbox_->appDir()},
+            sandbox_->appDir() + "tillora-out.log");
+    }
+
+    // Starts Tillora and waits for its main window and the login.
+    std::string StartLoggedIn() {
+        pid_ = StartTillora();
+        const std::string main = DesktopSession::WaitWindow(kMainWindow);
+        EXPECT_NE(main, "") << "no main window";
+        EXPECT_TRUE(WaitUntil([this] { return LoggedIn(); })) << sandbox_->Log();
+        Pause(500ms);
+        return main;
+    }
+
+    bool LoggedIn() const {
+        return sandbox_->Log().find("user-login 10001 ok") != std::string::npos;
+    }
+
+    // Totals of the paid orders the sandbox recorded, oldest first.
+    std::vector<std::string> PaidTotals() const {
+        std::vector<std::string> totals;
+        sqlite3* db = nullptr;
+        const std::string path = sandbox_->dataDir() + "/orders.db";
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* query = nullptr;
+            sqlite3_prepare_v2(db,
+                               "SELECT trim(total) FROM orders WHERE state = 'paid' ORDER BY id",
+                               -1, &query, nullptr);
+            while (query && sqlite3_step(query) == SQLITE_ROW) {
+                totals.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
+            }
+            sqlite3_finalize(query);
+        }
+        sqlite3_close(db);
+        return totals;
+    }
+
+    bool WaitPaidCount(std::size_t count) const {
+        return WaitUntil([&] { return PaidTotals().size() >= count; });
+    }
+
+    // A window of another program that keys can be typed into.
+    std::string StartOtherProgram() {
+        desktop_.Spawn({"xmessage", "-title", "POS", "POS program"});
+        return DesktopSession::WaitWindow("^POS$");
+    }
+
+    std::string SendWindowCommand(const std::string& command) const {
+        return DesktopSession::Run({std::string(TILLORA_BIN_DIR) + "/tillora-cli", "--app-dir",
+                                    sandbox_->appDir(), "window", command});
+    }
+
+    // Scanner: the code typed fast, then Enter.
+    static void Scan(const std::string& code) {
+        DesktopSession::Type(code, kScannerDelayMs);
+        DesktopSession::Key("Return");
+    }
+
+    DesktopSession desktop_;
+    std::unique_ptr<SandboxProcess> sandbox_;
+    pid_t pid_ = -1;
+};
+
+// The main road: a typed amount through the customer-code dialog; a scanner
+// burst in the main window leaves the amount as typed; the close button
+// only minimises; a second start only shows its message.
+TEST_F(AppE2eTest, TypedAmountBurstCloseButtonAndSecondStart) {
+    Settings({"SpyLdType=N", "UseWholeKeyHook=N", "HotKeyMain="});
+    const std::string main = StartLoggedIn();
+    ASSERT_NE(main, "");
+
+    DesktopSession::Activate(main);
+    DesktopSession::Type("12.50", kHandDelayMs);
+    Pause(300ms);
+    DesktopSession::ClickAt(main, kCollectX, kCollectY);
+    Pause(1s);
+    Scan(kWeChatCode);
+    ASSERT_TRUE(WaitPaidCount(1)) << sandbox_->Log();
+    EXPECT_EQ(PaidTotals(), std::vector<std::string>({"12.50"}));
+
+    // Paid: the amount was cleared. A burst after a typed 3 is not an amount;
+    // its Enter presses "收款" for the 3.
+    Pause(1s);
+    DesktopSession::Activate(main);
+    DesktopSession::Type("3", kHandDelayMs);
+    Pause(300ms);
+    Scan(kWeChatCode);
+    Pause(1s);
+    Scan(kAlipayCode);
+    ASSERT_TRUE(WaitPaidCount(2)) << sandbox_->Log();
+    EXPECT_EQ(PaidTotals(), std::vector<std::string>({"12.50", "3"}));
+
+    Pause(1s);
+    DesktopSession::ClickAt(main, kCloseX, kCloseY);
+    EXPECT_TRUE(WaitUntil([] { return !DesktopSession::WindowVisible(kMainWindow); }));
+    EXPECT_FALSE(DesktopSession::Ended(pid_));
+    EXPECT_NE(SendWindowCommand("Fm_restore").find("sent=Fm_restore"), std::string::npos);
+    EXPECT_TRUE(WaitUntil([] { return DesktopSession::WindowVisible(kMainWindow); }));
+
+    const pid_t second = StartTillora();
+    const std::string message = DesktopSession::WaitWindow(kSysMessage);
+    ASSERT_NE(message, "") << "no message for the second start";
+    DesktopSession::Activate(message);
+    DesktopSession::Key("Return");
+    int exitCode = -1;
+    EXPECT_TRUE(WaitUntil([&] { return DesktopSession::Ended(second, &exitCode); }));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(DesktopSession::Ended(pid_));
+    EXPECT_TRUE(DesktopSession::WindowVisible(kMainWindow));
+}
+
+// Fixed amount: the dialog opens after the login; the hook collects the
+// current amount from a code scanned into another program; the fixed amount
+// then waits in the floating window, and a double click on it opens the
+// dialog; the hot key brings the main window back.
+TEST_F(AppE2eTest, FixedAmountHookFloatingWindowAndHotKey) {
+    Settings({"SpyLdType=G", "SpSkAmt=5", "UseWholeKeyHook=Y", "HotKeyMain=F12"});
+    const std::string main = StartLoggedIn();
+    ASSERT_NE(main, "");
+
+    Pause(500ms);
+    Scan(kWeChatCode);
+    ASSERT_TRUE(WaitPaidCount(1)) << sandbox_->Log();
+    Pause(500ms);
+    DesktopSession::Key("Escape");  // the dialog stays open for the next customer
+    Pause(500ms);
+
+    DesktopSession::Activate(main);
+    DesktopSession::Type("7", kHandDelayMs);
+    Pause(300ms);
+    const std::string pos = StartOtherProgram();
+    ASSERT_NE(pos, "");
+    DesktopSession::Activate(pos);
+    Pause(300ms);
+    Scan(kAlipayCode);
+    ASSERT_TRUE(WaitPaidCount(2)) << sandbox_->Log();
+    EXPECT_EQ(PaidTotals(), std::vector<std::string>({"5", "7"}));
+
+    EXPECT_NE(SendWindowCommand("Fm_minsize").find("sent=Fm_minsize"), std::string::npos);
+    ASSERT_TRUE(WaitUntil([] { return !DesktopSession::WindowVisible(kMainWindow); }));
+    const std::string pop = DesktopSession::WaitWindow(kPopWindow);
+    ASSERT_NE(pop, "");
+    DesktopSession::ClickAt(pop, 130, 32, 2);
+    EXPECT_TRUE(WaitUntil([] { return DesktopSession::WindowVisible(kMainWindow); }));
+    Pause(1s);
+    Scan(kWeChatCode);
+    ASSERT_TRUE(WaitPaidCount(3)) << sandbox_->Log();
+    EXPECT_EQ(PaidTotals(), std::vector<std::string>({"5", "7", "5"}));
+    Pause(500ms);
+    DesktopSession::Key("Escape");
+    Pause(500ms);
+
+    SendWindowCommand("Fm_minsize");
+    ASSERT_TRUE(WaitUntil([] { return !DesktopSession::WindowVisible(kMainWindow); }));
+    DesktopSession::Activate(pos);
+    DesktopSession::Key("F12");
+    EXPECT_TRUE(WaitUntil([] { return DesktopSession::WindowVisible(kMainWindow); }));
+}
+
+// Scan first: a code scanned into another program with no amount brings the
+// main window up; the typed amount and Enter collect it with that code.
+TEST_F(AppE2eTest, ScanFirstCollectsTheTypedAmountWithTheScannedCode) {
+    Settings({"SpyLdType=P", "UseWholeKeyHook=Y", "HotKeyMain="});
+    const std::string main = StartLoggedIn();
+    ASSERT_NE(main, "");
+    const std::string pos = StartOtherProgram();
+    ASSERT_NE(pos, "");
+    DesktopSession::Activate(pos);
+    Pause(300ms);
+    Scan(kWeChatCode);
+    ASSERT_TRUE(WaitUntil([] { return DesktopSession::ActiveWindowName() == "Tillora-Win版"; }))
+        << "active: " << DesktopSession::ActiveWindowName();
+    Pause(500ms);
+    DesktopSession::Type("8", kHandDelayMs);
+    Pause(300ms);
+    DesktopSession::Key("Return");
+    ASSERT_TRUE(WaitPaidCount(1)) << sandbox_->Log();
+    EXPECT_EQ(PaidTotals(), std::vector<std::string>({"8"}));
+}
+
+// Start-up failures: without the cloud server the program shows its message
+// and ends; without a user it says so and keeps running, not logged in.
+TEST_F(AppE2eTest, UnreachableCloudServerEndsTheProgram) {
+    Settings({"SpyLdType=N"});
+    sandbox_->SetService("cloud", "Port", std::to_string(ClosedLoopbackPort()));
+    const pid_t pid = StartTillora();
+    const std::string message = DesktopSession::WaitWindow(kSkMessage, 30s);
+    ASSERT_NE(message, "") << "no connection message";
+    EXPECT_FALSE(DesktopSession::Ended(pid));
+    DesktopSession::Activate(message);
+    DesktopSession::Key("Escape");
+    int exitCode = -1;
+    EXPECT_TRUE(WaitUntil([&] { return DesktopSession::Ended(pid, &exitCode); }));
+    EXPECT_FALSE(LoggedIn());
+}
+
+TEST_F(AppE2eTest, EmptyUserIdShowsTheMessageAndKeepsRunning) {
+    Settings({"SpyLdType=N", "UserId="});
+    const pid_t pid = StartTillora();
+    const std::string message = DesktopSession::WaitWindow(kSkMessage);
+    ASSERT_NE(message, "") << "no message for the missing user";
+    DesktopSession::Activate(message);
+    DesktopSession::Key("Escape");
+    EXPECT_TRUE(WaitUntil([] { return !DesktopSession::WindowVisible(kSkMessage); }));
+    EXPECT_FALSE(DesktopSession::Ended(pid));
+    EXPECT_TRUE(DesktopSession::WindowVisible(kMainWindow));
+    EXPECT_EQ(sandbox_->Log().find("user-login"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tillora::test
