@@ -1,0 +1,96 @@
+// tillora-cli's pay, check and refund (the collect operation without windows)
+// against the real tillora-sandbox.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+#include "sandbox_process.h"
+
+namespace tillora {
+namespace {
+
+using test::CliRun;
+
+std::map<std::string, std::string> Values(const CliRun& run) {
+    std::map<std::string, std::string> values;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);) {
+        const auto eq = line.find('=');
+        if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return values;
+}
+
+class CliPayment : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sandbox_.error().empty()) << sandbox_.error();
+        ASSERT_EQ(Cli({"settings", "set", "UserId=10001", "StoreName=测试小店", "NetPay=G",
+                       "NetPaySound=N", "SkAutoPrtBill=N"})
+                      .exitCode,
+                  0);
+    }
+    CliRun Cli(const std::vector<std::string>& words) {
+        return test::RunCli(sandbox_.appDir(), words);
+    }
+
+    test::SandboxProcess sandbox_;
+};
+
+TEST_F(CliPayment, PayCheckAndRefund) {
+    // Refused orders are not kept, so this one leaves the second free for
+    // the next order number.
+    const CliRun refused = Cli({"pay", "--amount", "1.00", "--code", "284567890123454000"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(Values(refused)["status"], "SvrErr:付款码已失效，请顾客刷新付款码后重试");
+
+    const CliRun paid = Cli({"pay", "--amount", "12.50", "--code", "134567890123451050"});
+    ASSERT_EQ(paid.exitCode, 0) << paid.err;
+    auto v = Values(paid);
+    EXPECT_EQ(v["status"], "OK");
+    EXPECT_EQ(v["amount"], "12.50");
+    EXPECT_EQ(v["received"], "12.00");
+    EXPECT_TRUE(v["order"].starts_with("ReVav-10001-")) << v["order"];
+    const std::string tradeNo = v["trade_no"];
+    ASSERT_TRUE(tradeNo.starts_with("TS")) << paid.out;
+
+    const CliRun checked = Cli({"check", "--order", tradeNo, "--amount", "1.00"});
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+    v = Values(checked);
+    EXPECT_EQ(v["amount"], "12.50");  // the server's total
+    EXPECT_EQ(v["trade_no"], tradeNo);
+
+    const std::vector<std::string> refund = {"refund", "--order", tradeNo, "--amount",
+                                             "12.50",  "--kind",  "W"};
+    EXPECT_EQ(Values(Cli(refund))["status"], "OK");
+    const CliRun again = Cli(refund);
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(Values(again)["status"], "该订单已退款，不能重复退款");
+
+    EXPECT_EQ(Cli({"refund", "--order", tradeNo, "--amount", "1.00"}).exitCode, 2);
+    EXPECT_EQ(Cli({"check", "--order", tradeNo, "--amount", "1.00", "--kind", "X"}).exitCode, 2);
+}
+
+TEST_F(CliPayment, UnconfirmedExitsThreeOrIsCancelled) {
+    const CliRun open = Cli({"pay", "--amount", "2.00", "--code", "134567890123453000"});
+    EXPECT_EQ(open.exitCode, 3) << open.err;
+    auto v = Values(open);
+    EXPECT_EQ(v["status"], "unconfirmed");
+    EXPECT_TRUE(v["trade_no"].starts_with("TS"));
+    EXPECT_NE(open.err.find("正在检查付款信息(5)"), std::string::npos);
+
+    const CliRun cancelled =
+        Cli({"pay", "--amount", "2.00", "--code", "134567890123453001", "--cancel-unconfirmed"});
+    EXPECT_EQ(cancelled.exitCode, 1) << cancelled.err;
+    v = Values(cancelled);
+    EXPECT_EQ(v["status"], "未检测到付款信息，取消操作！");
+    const CliRun checked = Cli({"check", "--order", v["trade_no"], "--amount", "2.00"});
+    EXPECT_EQ(Values(checked)["status"], "订单已撤销");
+}
+
+}  // namespace
+}  // namespace tillora
