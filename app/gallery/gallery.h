@@ -41,5 +41,6 @@ private:
 GalleryShots KitGalleryShots();
 GalleryShots DialogGalleryShots();
 GalleryShots GridGalleryShots();
+GalleryShots PaymentGalleryShots();
 
 }  // namespace tillora
