@@ -1,0 +1,232 @@
+// The main and floating windows on the offscreen platform, with the platform
+// and the data module's services replaced by fakes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+
+#include "app/main_form.h"
+#include "app/pop_window.h"
+#include "app/util/app_path.h"
+#include "platform/fake/fake_platform.h"
+#include "sandbox_process.h"
+#include "settings/settings_file.h"
+#include "widgets/bgr_color.h"
+
+namespace tillora {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Answers the next modal window (message dialogs) with `result` once shown.
+void AnswerNextModal(int result) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, result] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal || !modal->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        modal->done(result);
+    });
+    timer->start();
+}
+
+// A customer-code dialog that closes itself with a chosen result.
+class ScriptedDialog : public QDialog {
+public:
+    ScriptedDialog(QWidget* parent, int result) : QDialog(parent) {
+        QTimer::singleShot(10, this, [this, result] { done(result); });
+    }
+};
+
+class MainFormTest : public testing::Test {
+protected:
+    void SetUp() override {
+        appDir_ = test::MakeTempDir() + "/";
+        SetAppPath(appDir_);
+    }
+    void TearDown() override {
+        form_.reset();
+        std::filesystem::remove_all(appDir_);
+    }
+
+    void SaveSettings(const TReVavPara& stored) {
+        ASSERT_EQ(tillora::SaveSettings(appDir_ + "settings.dat", stored), "OK");
+    }
+
+    // A main window whose update check and login answer at once.
+    void MakeForm() {
+        MainFormServices services;
+        services.para = &para_;
+        services.settingsFileName = appDir_ + "settings.dat";
+        services.ownExeName = "tillora";
+        services.checkProgramUpdate = [this](std::uint32_t, const std::string&) { return update_; };
+        services.accountLogin = [this](const std::string&, const std::string&) {
+            return loginStatus_;
+        };
+        services.collectPayment = [](const std::string&, const std::string&, const std::string&) {
+            return true;
+        };
+        services.customerCodeDialog = [this](QWidget* parent, const std::string& amount) {
+            dialogAmounts_.push_back(amount);
+            return std::unique_ptr<QDialog>(new ScriptedDialog(parent, dialogResult_));
+        };
+        services.keyboardObserver = std::make_unique<FakeKeyboardObserver>();
+        services.hotKey = std::make_unique<FakeGlobalHotKey>();
+        services.foregroundProcess = std::make_unique<FakeForegroundProcess>();
+        services.windowActivator = std::make_unique<FakeWindowActivator>();
+        form_ = std::make_unique<TfSkMainForm>(std::move(services));
+    }
+
+    // Shows the window and waits until the start-up reached the login.
+    void ShowUntilLoggedIn() {
+        form_->show();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !para_.LoginUserId.empty(); }, 5000));
+    }
+
+    std::string appDir_;
+    TReVavPara para_;
+    StartupUpdateResult update_{"OK", false};
+    std::string loginStatus_ = "OK";
+    int dialogResult_ = 2;
+    std::vector<std::string> dialogAmounts_;
+    std::unique_ptr<TfSkMainForm> form_;
+};
+
+TEST_F(MainFormTest, KeypadAndKeysActOnlyAfterTheLogin) {
+    TReVavPara stored;
+    stored.UserId = "10001";
+    stored.SpyLdType = "N";
+    SaveSettings(stored);
+    loginStatus_ = "用户名或密码错误";
+    MakeForm();
+    AnswerNextModal(1);
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return form_->PopWindow() && form_->PopWindow()->lbInfo->text() == "登录失败！"; },
+        5000));
+    QTest::keyClick(form_.get(), Qt::Key_7);
+    QTest::qWait(100);
+    form_->BtnSkClick();
+    EXPECT_EQ(form_->DisplayText(), " ");
+    EXPECT_TRUE(dialogAmounts_.empty());
+}
+
+TEST_F(MainFormTest, TypedAmountGoesToTheDialogAndCancelClearsIt) {
+    TReVavPara stored;
+    stored.UserId = "10001";
+    stored.SpyLdType = "N";
+    stored.KeyTimeOut = 30;
+    SaveSettings(stored);
+    MakeForm();
+    ShowUntilLoggedIn();
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_Period, Qt::Key_5}) {
+        QTest::keyClick(form_.get(), key);
+        QTest::qWait(80);  // slower than KeyTimeOut: typed by hand
+    }
+    EXPECT_EQ(form_->DisplayText(), "12.5 ");
+    EXPECT_EQ(form_->PopWindow()->lbInfo->text(), "12.5");
+    EXPECT_EQ(para_.CurAmount, "12.5");
+    QTest::keyClick(form_.get(), Qt::Key_Return);
+    ASSERT_EQ(dialogAmounts_, std::vector<std::string>({"12.5 "}));
+    EXPECT_EQ(form_->DisplayText(), " ");
+}
+
+TEST_F(MainFormTest, FixedAmountOpensTheDialogAfterTheLoginAndStaysShown) {
+    TReVavPara stored;
+    stored.UserId = "10001";
+    stored.SpyLdType = "G";
+    stored.SpSkAmt = "10";
+    SaveSettings(stored);
+    MakeForm();
+    ShowUntilLoggedIn();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogAmounts_.empty(); }, 3000));
+    EXPECT_EQ(dialogAmounts_.front(), "10");
+    QTest::qWait(50);
+    EXPECT_EQ(form_->DisplayText(), "10");
+    EXPECT_EQ(para_.CurAmount, "10");
+}
+
+TEST_F(MainFormTest, CloseMinimisesAndTheFloatingWindowKeepsTheLastAmount) {
+    TReVavPara stored;
+    stored.UserId = "10001";
+    SaveSettings(stored);
+    MakeForm();
+    ShowUntilLoggedIn();
+    EXPECT_FALSE(form_->close());
+    EXPECT_TRUE(form_->isVisible());
+
+    TfSkPopWindow& pop = *form_->PopWindow();
+    EXPECT_TRUE(pop.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(pop.windowFlags() & Qt::Tool);
+    EXPECT_EQ(pop.size(), QSize(200, 64));
+    pop.PopInfo(-3, "正在登录...");
+    EXPECT_EQ(pop.lbInfo->palette().color(QPalette::Window), BgrColor(8421631));
+    EXPECT_EQ(pop.lbInfo->font().pixelSize(), 9);
+    pop.PopInfo(-1, "  25.00 ");
+    EXPECT_EQ(pop.lbInfo->text(), "25.00");
+    EXPECT_EQ(pop.lbInfo->font().pixelSize(), 22);
+    EXPECT_FALSE(pop.lbInfo->autoFillBackground());
+    EXPECT_EQ(para_.CurAmount, "25.00");
+}
+
+TEST_F(MainFormTest, FailedUpdateCheckShowsItsMessageAndEndsTheProgram) {
+    TReVavPara stored;
+    stored.UserId = "10001";
+    SaveSettings(stored);
+    std::filesystem::create_directories(appDir_ + "tessdata");
+    for (const char* name : {"eng.inttemp", "eng.traineddata"}) {
+        QFile file(QString::fromStdString(appDir_ + "tessdata/" + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    update_ = {"连接到服务器失败(Connection refused)", false};
+    MakeForm();
+    AnswerNextModal(1);
+    form_->show();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form_->isVisible(); }, 5000));
+    EXPECT_TRUE(para_.LoginUserId.empty());
+    // The start-up stopped before the old recognition files were removed.
+    EXPECT_TRUE(std::filesystem::exists(appDir_ + "tessdata/eng.inttemp"));
+}
+
+TEST_F(MainFormTest, StartUpRemovesOnlyTheLegacyRecognitionFiles) {
+    TReVavPara stored;
+    stored.UserId = "10001";
+    SaveSettings(stored);
+    std::filesystem::create_directories(appDir_ + "tessdata");
+    for (const char* name : {"eng.inttemp", "eng.word-dawg", "eng.traineddata"}) {
+        QFile file(QString::fromStdString(appDir_ + "tessdata/" + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    MakeForm();
+    ShowUntilLoggedIn();
+    EXPECT_TRUE(form_->AppReady());
+    EXPECT_FALSE(std::filesystem::exists(appDir_ + "tessdata/eng.inttemp"));
+    EXPECT_FALSE(std::filesystem::exists(appDir_ + "tessdata/eng.word-dawg"));
+    EXPECT_TRUE(std::filesystem::exists(appDir_ + "tessdata/eng.traineddata"));
+}
+
+class QtEnvironment : public testing::Environment {
+public:
+    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "tillora-test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] const auto* const kEnvironment =
+    testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace
+}  // namespace tillora
