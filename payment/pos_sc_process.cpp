@@ -88,7 +88,9 @@ TfPubPosScProcess::TfPubPosScProcess(PaySteps& steps, PollWaiter& waiter, QWidge
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
-    Timer1->setInterval(100);
+    // The command starts on the first turn of the event loop after the show:
+    // it runs on a worker, so there is no paint to wait for before blocking.
+    Timer1->setInterval(0);
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &TfPubPosScProcess::Timer1Timer);
 }
