@@ -41,6 +41,7 @@ private:
 GalleryShots KitGalleryShots();
 GalleryShots DialogGalleryShots();
 GalleryShots GridGalleryShots();
+GalleryShots MainWindowGalleryShots();
 GalleryShots PaymentGalleryShots();
 
 }  // namespace tillora

@@ -16,6 +16,7 @@ const std::vector<GalleryShots (*)()> kGalleryGroups = {
     KitGalleryShots,
     DialogGalleryShots,
     GridGalleryShots,
+    MainWindowGalleryShots,
     PaymentGalleryShots,
 };
 
