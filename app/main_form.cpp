@@ -279,6 +279,12 @@ void TfSkMainForm::StartDigitTimer(int intervalMs) {
     TimerNum.start(intervalMs);
 }
 
+// FormActivate: the amount display takes the keys again.
+void TfSkMainForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) PanelNumBox->setFocus();
+}
+
 bool TfSkMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PanelPop && event->type() == QEvent::MouseButtonRelease) PanelPop->hide();
     return QWidget::eventFilter(watched, event);
