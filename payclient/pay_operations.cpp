@@ -133,7 +133,10 @@ PayQueryResult PayQuery(const TPayUrlDef& urls, const std::string& payType,
     result.status = Guarded([&]() -> std::string {
         const std::string cuid = PayRequestId(*env.clock);
         const bool report = IsOwnOrderNo(oldTradeNo);
-        const std::string old = report ? std::string() : oldTradeNo;
+        // Without the server's number (its barcode reply never arrived) the
+        // order is named by the client's number instead, else the query
+        // names no order and a payment that went through looks unknown.
+        const std::string old = report && !serverTradeNo.empty() ? std::string() : oldTradeNo;
         const std::string out = AsciiLower(serverTradeNo);
         const std::string dogno = AsciiLower(dogNo);
         std::string cuidold = AsciiLower(old);

@@ -245,6 +245,23 @@ TEST(PayQuery, RequestLinesByOrderKind) {
     }
 }
 
+// After a barcode request whose reply never came there is no server number:
+// the query must still name the order, by the client's number.
+TEST(PayQuery, OwnOrderWithoutServerNumberIsNamedByClientNumber) {
+    TempAppDir dir;
+    FakeServer server;
+    server.reply = Reply("", "0", "x");
+    std::string tradeNo;
+    PayQuery(kUrls, "SA", "SHOP02", "SK", kOrder, true, tradeNo, server.Env());
+    const std::string cuidold = "shop02revav-shop02-20240305090807";
+    EXPECT_EQ(server.lines,
+              (std::vector<std::string>{
+                  "ActionCmd=Query2",
+                  Sign({{"cuid", kCuid}, {"cuidold", cuidold}, {"dogno", "shop02"}, {"out", ""}}),
+                  "xml=y", "dogno=shop02", "posno=SK", std::string("cuid=") + kCuid,
+                  "cuidold=" + cuidold, "out=", "report=y", "biz_no=1001"}));
+}
+
 TEST(PayQuery, RepliesAndStatuses) {
     const struct {
         std::string name;

@@ -215,6 +215,21 @@ TEST_F(PaymentDialogs, PaidAtTheThirdQueryWhileTheDialogStaysResponsive) {
     EXPECT_EQ(Markers(), 0);
 }
 
+TEST_F(PaymentDialogs, ReplyLostInTransportThenFoundByTheQuery) {
+    // The barcode reply comes 1.5 s late, after the read time-out: the
+    // payment went through at the server, the desk only knows its own number.
+    sandbox_.SetService("pay", "ReadTimeoutMs", "1000");
+    ReloadCurrentServiceConfig();
+    const int result = Collect("6.00", [&](QWidget& modal) {
+        if (qobject_cast<TfSkBarCode*>(&modal)) Scan(modal, "134567890123456015");
+        AnswerMessage(modal, shown_);
+    });
+    EXPECT_EQ(result, TfSkBarCode::kModalPaid);
+    EXPECT_TRUE(shown_.empty()) << shown_.front();
+    EXPECT_EQ(Count("Query2"), 1);
+    EXPECT_EQ(Markers(), 0);
+}
+
 TEST_F(PaymentDialogs, NoSuchTradeStopsPollingAtOnce) {
     int scans = 0;
     const int result = Collect("2.00", [&](QWidget& modal) {
