@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMetaObject>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -98,13 +97,9 @@ TfPubPosScProcess::TfPubPosScProcess(PaySteps& steps, PollWaiter& waiter, QWidge
 TfPubPosScProcess::~TfPubPosScProcess() = default;
 
 void TfPubPosScProcess::ShowProgress(const QString& text) {
-    QPointer<QLabel> label = LDisInfo;
+    // Queued to the dialog's thread; dropped if the dialog is gone.
     QMetaObject::invokeMethod(
-        this,
-        [label, text] {
-            if (label) label->setText(text);
-        },
-        Qt::QueuedConnection);
+        this, [this, text] { LDisInfo->setText(text); }, Qt::QueuedConnection);
 }
 
 void TfPubPosScProcess::showEvent(QShowEvent* event) {
