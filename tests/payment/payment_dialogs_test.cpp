@@ -1,0 +1,105 @@
+// The payment dialogs' looks and keys with scripted pay steps (no server).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "fake_pay_steps.h"
+#include "payment/check_ali_pay.h"
+#include "payment/pos_sc_process.h"
+#include "widgets/bgr_color.h"
+#include "widgets/tqv_rz_button.h"
+
+namespace tillora {
+namespace {
+
+QColor Back(const QWidget& widget) {
+    return widget.palette().color(QPalette::Window);
+}
+
+QColor Text(const QWidget& widget) {
+    return widget.palette().color(QPalette::WindowText);
+}
+
+TEST(CheckDialogLook, ColoursFromTheRecord) {
+    const struct {
+        const char* font;
+        QColor label;
+        QColor buttons;
+    } cases[] = {
+        {"16777215", Qt::white, BgrColor(115)},         // white text: dark red captions
+        {"255", QColor(255, 0, 0), QColor(255, 0, 0)},  // any other colour: the same
+    };
+    for (const auto& c : cases) {
+        FakePaySteps steps;
+        TfPubCheckAliPay dialog(steps);
+        dialog.Target.TranPara.BackColor = "6050900";
+        dialog.Target.TranPara.FontColor = c.font;
+        dialog.show();
+        EXPECT_EQ(Back(*dialog.PanelBg), QColor(84, 84, 92)) << c.font;
+        EXPECT_EQ(Text(*dialog.LDisInfo), c.label) << c.font;
+        EXPECT_EQ(dialog.BtnCheck->FontColor(), c.buttons) << c.font;
+        EXPECT_EQ(dialog.BtnCancel->FontColor(), c.buttons) << c.font;
+        EXPECT_EQ(dialog.size(), QSize(425, 171));
+    }
+}
+
+TEST(ProgressDialog, RunsOnShowAndIgnoresEscAndClose) {
+    FakePaySteps steps;
+    steps.barCode = {"S-1", "y", "1.00", "OK"};
+    RecordingWaiter waiter;
+    TfPubPosScProcess dialog(steps, waiter);
+    EXPECT_EQ(dialog.size(), QSize(442, 101));
+    EXPECT_EQ(dialog.LDisInfo->text(), "正在下载...");
+    dialog.Command =
+        PreparePayCommand("W", "AliBarcodePay", TPayUrlDef{}, TAliTranPara{}, "1.00", "");
+    dialog.Command.TranPara.FontColor = "16777215";
+    int escapes = 0;
+    QTimer poke;
+    QObject::connect(&poke, &QTimer::timeout, [&] {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        dialog.close();
+        ++escapes;
+    });
+    poke.start(0);
+    EXPECT_EQ(dialog.exec(), TfPubPosScProcess::kModalOk);
+    EXPECT_EQ(Text(*dialog.LDisInfo), Qt::white);
+    EXPECT_EQ(Back(*dialog.PanelBg), BgrColor(5356793));  // design colour: no BackColor
+    EXPECT_EQ(dialog.Command.ServerTradeNo, "S-1");
+    EXPECT_EQ(steps.calls, std::vector<std::string>{"BarCode"});
+    EXPECT_GT(escapes, 0);  // Esc and close came while it ran, and changed nothing
+}
+
+TEST(CheckDialogKeys, EscCancelsAfterTheCheckAndAFailedCancelStays) {
+    FakePaySteps steps;
+    steps.cancelStatus = "Err:timeout";
+    TfPubCheckAliPay dialog(steps);
+    dialog.Target.OutTradeNo = "ReVav-1-2";
+    bool confirmed = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            for (QAbstractButton* button : box->buttons()) {
+                if (box->buttonRole(button) == QMessageBox::AcceptRole) {
+                    confirmed = true;
+                    button->click();
+                }
+            }
+        }
+    });
+    answer.start(5);
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QTRY_VERIFY(dialog.LDisInfo->text().startsWith("撤消单据失败("));
+    EXPECT_TRUE(confirmed);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.BtnCancel->isEnabled());
+    EXPECT_EQ(dialog.LDisInfo->text(), "撤消单据失败(Err:timeout)");
+    EXPECT_EQ(steps.calls, (std::vector<std::string>{"Query", "Cancel"}));
+}
+
+}  // namespace
+}  // namespace tillora
