@@ -21,7 +21,7 @@ bool IsYes(const std::string& flag) {
     return SameTextNoCase(flag, "y");
 }
 
-// Pass i of the polling: one query, then (unless settled) i x 500 ms.
+// The query of polling pass `pass`.
 enum class PollOutcome { Paid, NoSuchTrade, NotYet };
 
 PollOutcome PollOnce(TPayCommand& c, PaySteps& steps, PayCommandHost& host, int pass) {
@@ -31,10 +31,10 @@ PollOutcome PollOnce(TPayCommand& c, PaySteps& steps, PayCommandHost& host, int 
     c.ResultText = reply.status;
     if (reply.status.find(kNoSuchTrade) != std::string::npos) return PollOutcome::NoSuchTrade;
     // A paid flag confirms the payment even when a later field of the reply
-    // failed: the money has moved.
+    // failed: the money has moved. Amounts the reply lacks stay those sent.
     if (IsYes(reply.paid)) {
-        c.Amount = reply.totalFee;
-        c.ReceivedAmount = reply.receiptAmount;
+        if (IsFloatStr(reply.totalFee)) c.Amount = reply.totalFee;
+        c.ReceivedAmount = IsFloatStr(reply.receiptAmount) ? reply.receiptAmount : c.Amount;
         return PollOutcome::Paid;
     }
     return PollOutcome::NotYet;

@@ -178,6 +178,17 @@ TEST(BarcodePay, PaidAtSecondQueryWaitsOnlyAfterTheFirst) {
     EXPECT_EQ(f.waiter.waits, std::vector<int>{500});
 }
 
+TEST(BarcodePay, PaidFlagConfirmsEvenWhenTheReplyLacksItsAmounts) {
+    RunnerFixture f;
+    f.steps.barCode = BarCodeReply("OK", "n");
+    f.steps.queries = {{"", "", "y", "节点【Total_fee】不存在!"}};
+    const TPayCommand c = f.Run("AliBarcodePay", "9.90");
+    EXPECT_EQ(c.ResultText, "OK");
+    EXPECT_EQ(c.Amount, "9.90");
+    EXPECT_EQ(c.ReceivedAmount, "9.90");
+    EXPECT_EQ(f.steps.calls.back(), "RemoveMarker");
+}
+
 TEST(CheckPay, QueriesTheBillAndReturnsServerAmounts) {
     RunnerFixture f;
     f.steps.queries = {FakePaySteps::Paid("8.80", "8.00")};
