@@ -54,8 +54,6 @@ public:
     void SetPaySteps(std::shared_ptr<PaySteps> steps);
     void SetPollWaiter(std::shared_ptr<PollWaiter> waiter);
 
-    bool IsCollecting() const { return collecting_; }
-
 private:
     QWidget* dialogParent_ = nullptr;
     std::shared_ptr<PaySteps> steps_;

@@ -165,8 +165,4 @@ void ExecutePayCommand(TPayCommand& command, PaySteps& steps, PollWaiter& waiter
     }
 }
 
-bool IsUnsettledResult(const std::string& resultText) {
-    return resultText == kPaymentUnsettled;
-}
-
 }  // namespace tillora

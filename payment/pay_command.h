@@ -65,8 +65,4 @@ inline constexpr int kPollStepMs = 500;  // pass i waits i x 500 ms
 void ExecutePayCommand(TPayCommand& command, PaySteps& steps, PollWaiter& waiter,
                        PayCommandHost& host);
 
-// True when the barcode payment's outcome is still open after the command
-// (neither confirmed nor refused nor cancelled).
-bool IsUnsettledResult(const std::string& resultText);
-
 }  // namespace tillora

@@ -124,7 +124,6 @@ void TfPubPosScProcess::FormShow() {
 
 void TfPubPosScProcess::Timer1Timer() {
     Timer1->stop();
-    running_ = true;
     // The worker owns its copy of the fields until it hands them back.
     RunOffUiThread<TPayCommand>(
         this,
@@ -134,7 +133,6 @@ void TfPubPosScProcess::Timer1Timer() {
         },
         [this](TPayCommand finished) {
             Command = std::move(finished);
-            running_ = false;
             done(Command.ResultText == "OK" ? kModalOk : kModalFailed);
         });
 }

@@ -32,9 +32,6 @@ public:
     // the event loop).
     void ShowProgress(const QString& text);
 
-    // Whether the command is running on its worker.
-    bool IsRunning() const { return running_; }
-
     QFrame* PanelBg;
     QFrame* PanelInfo;
     QLabel* LDisInfo;
@@ -53,7 +50,6 @@ private:
     PaySteps& steps_;
     PollWaiter& waiter_;
     std::unique_ptr<Host> host_;
-    bool running_ = false;
 };
 
 // RunPaymentCommand with the progress dialog over `parent` (one dialog at a
