@@ -132,6 +132,13 @@ protected:
                                     sandbox_->appDir(), "window", command});
     }
 
+    // The customer-code dialog (or another new window of Tillora) is active.
+    static bool DialogActive() {
+        const std::string name = DesktopSession::ActiveWindowName();
+        return !name.empty() && name != "Tillora-Win版" && name != "Tillora-Pop" && name != "POS";
+    }
+    static bool MainActive() { return DesktopSession::ActiveWindowName() == "Tillora-Win版"; }
+
     // Scanner: the code typed fast, then Enter.
     static void Scan(const std::string& code) {
         DesktopSession::Type(code, kScannerDelayMs);
@@ -155,24 +162,23 @@ TEST_F(AppE2eTest, TypedAmountBurstCloseButtonAndSecondStart) {
     DesktopSession::Type("12.50", kHandDelayMs);
     Pause(300ms);
     DesktopSession::ClickAt(main, kCollectX, kCollectY);
-    Pause(1s);
+    ASSERT_TRUE(WaitUntil(DialogActive)) << DesktopSession::ActiveWindowName();
     Scan(kWeChatCode);
     ASSERT_TRUE(WaitPaidCount(1)) << sandbox_->Log();
     EXPECT_EQ(PaidTotals(), std::vector<std::string>({"12.50"}));
 
     // Paid: the amount was cleared. A burst after a typed 3 is not an amount;
     // its Enter presses "收款" for the 3.
-    Pause(1s);
-    DesktopSession::Activate(main);
+    ASSERT_TRUE(WaitUntil(MainActive)) << DesktopSession::ActiveWindowName();
     DesktopSession::Type("3", kHandDelayMs);
     Pause(300ms);
     Scan(kWeChatCode);
-    Pause(1s);
+    ASSERT_TRUE(WaitUntil(DialogActive)) << DesktopSession::ActiveWindowName();
     Scan(kAlipayCode);
     ASSERT_TRUE(WaitPaidCount(2)) << sandbox_->Log();
     EXPECT_EQ(PaidTotals(), std::vector<std::string>({"12.50", "3"}));
 
-    Pause(1s);
+    ASSERT_TRUE(WaitUntil(MainActive)) << DesktopSession::ActiveWindowName();
     DesktopSession::ClickAt(main, kCloseX, kCloseY);
     EXPECT_TRUE(WaitUntil([] { return !DesktopSession::WindowVisible(kMainWindow); }));
     EXPECT_FALSE(DesktopSession::Ended(pid_));
@@ -200,12 +206,12 @@ TEST_F(AppE2eTest, FixedAmountHookFloatingWindowAndHotKey) {
     const std::string main = StartLoggedIn();
     ASSERT_NE(main, "");
 
-    Pause(500ms);
+    ASSERT_TRUE(WaitUntil(DialogActive)) << DesktopSession::ActiveWindowName();
     Scan(kWeChatCode);
     ASSERT_TRUE(WaitPaidCount(1)) << sandbox_->Log();
     Pause(500ms);
     DesktopSession::Key("Escape");  // the dialog stays open for the next customer
-    Pause(500ms);
+    ASSERT_TRUE(WaitUntil(MainActive)) << DesktopSession::ActiveWindowName();
 
     DesktopSession::Activate(main);
     DesktopSession::Type("7", kHandDelayMs);
@@ -224,13 +230,13 @@ TEST_F(AppE2eTest, FixedAmountHookFloatingWindowAndHotKey) {
     ASSERT_NE(pop, "");
     DesktopSession::ClickAt(pop, 130, 32, 2);
     EXPECT_TRUE(WaitUntil([] { return DesktopSession::WindowVisible(kMainWindow); }));
-    Pause(1s);
+    ASSERT_TRUE(WaitUntil(DialogActive)) << DesktopSession::ActiveWindowName();
     Scan(kWeChatCode);
     ASSERT_TRUE(WaitPaidCount(3)) << sandbox_->Log();
     EXPECT_EQ(PaidTotals(), std::vector<std::string>({"5", "7", "5"}));
     Pause(500ms);
     DesktopSession::Key("Escape");
-    Pause(500ms);
+    ASSERT_TRUE(WaitUntil(MainActive)) << DesktopSession::ActiveWindowName();
 
     SendWindowCommand("Fm_minsize");
     ASSERT_TRUE(WaitUntil([] { return !DesktopSession::WindowVisible(kMainWindow); }));
@@ -250,8 +256,7 @@ TEST_F(AppE2eTest, ScanFirstCollectsTheTypedAmountWithTheScannedCode) {
     DesktopSession::Activate(pos);
     Pause(300ms);
     Scan(kWeChatCode);
-    ASSERT_TRUE(WaitUntil([] { return DesktopSession::ActiveWindowName() == "Tillora-Win版"; }))
-        << "active: " << DesktopSession::ActiveWindowName();
+    ASSERT_TRUE(WaitUntil(MainActive)) << "active: " << DesktopSession::ActiveWindowName();
     Pause(500ms);
     DesktopSession::Type("8", kHandDelayMs);
     Pause(300ms);
