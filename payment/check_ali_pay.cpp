@@ -143,6 +143,7 @@ void TfPubCheckAliPay::AfterCancelCheck(const std::string& status) {
         return;
     }
     if (!SysMsgConfirm(QString::fromUtf8(kConfirmCancelText))) {
+        LDisInfo->setText(QString::fromStdString(status));
         SetBusy(false);
         emit RequestFinished();
         return;

@@ -151,19 +151,18 @@ std::string DialogCommandRunner::RunPaymentCommand(const std::string& payType,
                                                    const TAliTranPara& record, std::string& amount,
                                                    std::string& receivedAmount,
                                                    std::string& orderNo, std::string& info) {
+    // One progress dialog at a time, also if a caller slips past the modality.
     static bool running = false;
     if (running) return kRunnerBusy;
     running = true;
-    std::string result;
-    {
-        TfPubPosScProcess dialog(steps_, waiter_, parent_ ? parent_ : QApplication::activeWindow());
-        dialog.Command = PreparePayCommand(payType, command, urls, record, amount, orderNo);
-        dialog.LDisInfo->setText(QString::fromStdString(dialog.Command.ProgressText));
-        dialog.exec();
-        result = FinishPayCommand(dialog.Command, amount, receivedAmount, orderNo, info);
-    }
-    running = false;
-    return result;
+    struct Release {
+        ~Release() { running = false; }
+    } release;
+    TfPubPosScProcess dialog(steps_, waiter_, parent_ ? parent_ : QApplication::activeWindow());
+    dialog.Command = PreparePayCommand(payType, command, urls, record, amount, orderNo);
+    dialog.LDisInfo->setText(QString::fromStdString(dialog.Command.ProgressText));
+    dialog.exec();
+    return FinishPayCommand(dialog.Command, amount, receivedAmount, orderNo, info);
 }
 
 }  // namespace tillora
