@@ -9,8 +9,8 @@
 namespace tillora::cli {
 
 int RunWindow(const std::vector<std::string>& args) {
-    if (args.size() != 1 || (!SameTextNoCase(args[0], kMainCmdRestore) &&
-                             !SameTextNoCase(args[0], kMainCmdMinimise))) {
+    if (args.size() != 1 ||
+        (!SameTextNoCase(args[0], kMainCmdRestore) && !SameTextNoCase(args[0], kMainCmdMinimise))) {
         return UsageError("window Fm_restore|Fm_minsize");
     }
     const std::string sent = SendMainCmd(kAppTitle, args[0]);
