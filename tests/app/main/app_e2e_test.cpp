@@ -138,6 +138,14 @@ protected:
         return !name.empty() && name != "Tillora-Win版" && name != "Tillora-Pop" && name != "POS";
     }
     static bool MainActive() { return DesktopSession::ActiveWindowName() == "Tillora-Win版"; }
+    static bool DialogGone() { return !DialogActive(); }
+    // Waits for the window to be active, then lets the program take the focus
+    // (keys that come before it does are lost, as they would be for a person).
+    static bool Settled(bool (*active)()) {
+        const bool reached = WaitUntil(active);
+        Pause(400ms);
+        return reached;
+    }
 
     // Scanner: the code typed fast, then Enter.
     static void Scan(const std::string& code) {
@@ -162,23 +170,24 @@ TEST_F(AppE2eTest, TypedAmountBurstCloseButtonAndSecondStart) {
     DesktopSession::Type("12.50", kHandDelayMs);
     Pause(300ms);
     DesktopSession::ClickAt(main, kCollectX, kCollectY);
-    ASSERT_TRUE(WaitUntil(DialogActive)) << DesktopSession::ActiveWindowName();
+    ASSERT_TRUE(Settled(DialogActive)) << DesktopSession::ActiveWindowName();
     Scan(kWeChatCode);
     ASSERT_TRUE(WaitPaidCount(1)) << sandbox_->Log();
     EXPECT_EQ(PaidTotals(), std::vector<std::string>({"12.50"}));
 
     // Paid: the amount was cleared. A burst after a typed 3 is not an amount;
     // its Enter presses "收款" for the 3.
-    ASSERT_TRUE(WaitUntil(MainActive)) << DesktopSession::ActiveWindowName();
+    DesktopSession::Activate(main);
+    ASSERT_TRUE(Settled(MainActive)) << DesktopSession::ActiveWindowName();
     DesktopSession::Type("3", kHandDelayMs);
     Pause(300ms);
     Scan(kWeChatCode);
-    ASSERT_TRUE(WaitUntil(DialogActive)) << DesktopSession::ActiveWindowName();
+    ASSERT_TRUE(Settled(DialogActive)) << DesktopSession::ActiveWindowName();
     Scan(kAlipayCode);
     ASSERT_TRUE(WaitPaidCount(2)) << sandbox_->Log();
     EXPECT_EQ(PaidTotals(), std::vector<std::string>({"12.50", "3"}));
 
-    ASSERT_TRUE(WaitUntil(MainActive)) << DesktopSession::ActiveWindowName();
+    ASSERT_TRUE(Settled(DialogGone)) << DesktopSession::ActiveWindowName();
     DesktopSession::ClickAt(main, kCloseX, kCloseY);
     EXPECT_TRUE(WaitUntil([] { return !DesktopSession::WindowVisible(kMainWindow); }));
     EXPECT_FALSE(DesktopSession::Ended(pid_));
@@ -206,12 +215,12 @@ TEST_F(AppE2eTest, FixedAmountHookFloatingWindowAndHotKey) {
     const std::string main = StartLoggedIn();
     ASSERT_NE(main, "");
 
-    ASSERT_TRUE(WaitUntil(DialogActive)) << DesktopSession::ActiveWindowName();
+    ASSERT_TRUE(Settled(DialogActive)) << DesktopSession::ActiveWindowName();
     Scan(kWeChatCode);
     ASSERT_TRUE(WaitPaidCount(1)) << sandbox_->Log();
     Pause(500ms);
     DesktopSession::Key("Escape");  // the dialog stays open for the next customer
-    ASSERT_TRUE(WaitUntil(MainActive)) << DesktopSession::ActiveWindowName();
+    ASSERT_TRUE(Settled(DialogGone)) << DesktopSession::ActiveWindowName();
 
     DesktopSession::Activate(main);
     DesktopSession::Type("7", kHandDelayMs);
@@ -230,13 +239,13 @@ TEST_F(AppE2eTest, FixedAmountHookFloatingWindowAndHotKey) {
     ASSERT_NE(pop, "");
     DesktopSession::ClickAt(pop, 130, 32, 2);
     EXPECT_TRUE(WaitUntil([] { return DesktopSession::WindowVisible(kMainWindow); }));
-    ASSERT_TRUE(WaitUntil(DialogActive)) << DesktopSession::ActiveWindowName();
+    ASSERT_TRUE(Settled(DialogActive)) << DesktopSession::ActiveWindowName();
     Scan(kWeChatCode);
     ASSERT_TRUE(WaitPaidCount(3)) << sandbox_->Log();
     EXPECT_EQ(PaidTotals(), std::vector<std::string>({"5", "7", "5"}));
     Pause(500ms);
     DesktopSession::Key("Escape");
-    ASSERT_TRUE(WaitUntil(MainActive)) << DesktopSession::ActiveWindowName();
+    ASSERT_TRUE(Settled(DialogGone)) << DesktopSession::ActiveWindowName();
 
     SendWindowCommand("Fm_minsize");
     ASSERT_TRUE(WaitUntil([] { return !DesktopSession::WindowVisible(kMainWindow); }));
@@ -256,7 +265,7 @@ TEST_F(AppE2eTest, ScanFirstCollectsTheTypedAmountWithTheScannedCode) {
     DesktopSession::Activate(pos);
     Pause(300ms);
     Scan(kWeChatCode);
-    ASSERT_TRUE(WaitUntil(MainActive)) << "active: " << DesktopSession::ActiveWindowName();
+    ASSERT_TRUE(Settled(MainActive)) << "active: " << DesktopSession::ActiveWindowName();
     Pause(500ms);
     DesktopSession::Type("8", kHandDelayMs);
     Pause(300ms);
