@@ -13,12 +13,6 @@
 namespace tillora {
 namespace {
 
-std::string_view TrimBlanks(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 bool AllDigits(std::string_view s) {
     return s.find_first_not_of("0123456789") == std::string_view::npos;
 }

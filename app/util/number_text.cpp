@@ -3,14 +3,10 @@
 #include <charconv>
 #include <cstdint>
 
+#include "app/util/text_utils.h"
+
 namespace tillora {
 namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 template <class Int>
 bool IsWhole(std::string_view text) {

@@ -18,6 +18,12 @@ int GbkWidth(std::string_view text) {
 
 }  // namespace
 
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string GetStrBefore(std::string_view text, char c) {
     const auto pos = text.find(c);
     if (pos == std::string_view::npos) return {};

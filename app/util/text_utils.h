@@ -9,6 +9,9 @@ namespace tillora {
 // in GBK bytes (a Chinese character counts two), the unit of receipts and
 // of the files the program shares with its peers.
 
+// The text without leading and trailing blanks (spaces only).
+std::string_view TrimBlanks(std::string_view text);
+
 // The part before the first `c`; empty when `c` does not occur.
 std::string GetStrBefore(std::string_view text, char c);
 // The part after the first `c`; the whole text when `c` does not occur.

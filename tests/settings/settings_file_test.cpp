@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "app/util/system_info.h"
 #include "config/service_config.h"
@@ -13,13 +12,6 @@
 
 namespace tillora {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string FileKey() {
     return DefaultServiceConfig().settings.fileKey;
@@ -122,7 +114,7 @@ TEST(Settings, RoundTripKeepsChineseTextAndFileFormat) {
     ASSERT_EQ(SaveSettings("", saved), "OK");
     EXPECT_TRUE(saved.UserType.empty());  // saving does not touch the record
 
-    const std::string file = ReadFile(DefaultSettingsFileName());
+    const std::string file = ReadTestFile(DefaultSettingsFileName());
     ASSERT_TRUE(file.ends_with("\r\n"));
     EXPECT_EQ(file.find('\n'), file.size() - 1);  // one Base64 line
     const std::string plainGbk = DesDecryptStr(file, FileKey());
@@ -184,7 +176,7 @@ TEST(Settings, FailedSaveReportsAndKeepsTheOldFile) {
     ASSERT_EQ(LoadSettings("", r), "OK");
     r.StoreName = "old";
     ASSERT_EQ(SaveSettings("", r), "OK");
-    const std::string before = ReadFile(DefaultSettingsFileName());
+    const std::string before = ReadTestFile(DefaultSettingsFileName());
 
     // Root ignores folder permissions, so block the temporary file instead.
     std::filesystem::create_directory(DefaultSettingsFileName() + ".tmp");
@@ -192,7 +184,7 @@ TEST(Settings, FailedSaveReportsAndKeepsTheOldFile) {
     const std::string status = SaveSettings("", r);
     EXPECT_NE(status, "OK");
     EXPECT_FALSE(status.empty());
-    EXPECT_EQ(ReadFile(DefaultSettingsFileName()), before);
+    EXPECT_EQ(ReadTestFile(DefaultSettingsFileName()), before);
     EXPECT_EQ(r.StoreName, "new");
 }
 

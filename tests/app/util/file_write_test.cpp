@@ -2,27 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "temp_app_dir.h"
 
 namespace tillora {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(WriteFileDurably, ReplacesContentAndLeavesNoTemporaryFile) {
     TempAppDir dir;
     const std::string path = dir.File("a.dat");
     ASSERT_EQ(WriteFileDurably(path, "old"), "OK");
     ASSERT_EQ(WriteFileDurably(path, "new content"), "OK");
-    EXPECT_EQ(ReadFile(path), "new content");
+    EXPECT_EQ(ReadTestFile(path), "new content");
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
@@ -34,7 +24,7 @@ TEST(WriteFileDurably, FailureKeepsTheOldContent) {
     const std::string status = WriteFileDurably(path, "new");
     EXPECT_NE(status, "OK");
     EXPECT_NE(status.find("a.dat"), std::string::npos);
-    EXPECT_EQ(ReadFile(path), "old");
+    EXPECT_EQ(ReadTestFile(path), "old");
 }
 
 }  // namespace

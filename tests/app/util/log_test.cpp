@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "temp_app_dir.h"
 
 namespace tillora {
@@ -29,13 +26,6 @@ std::chrono::system_clock::time_point LocalAt(int year, int month, int day, int 
     return std::chrono::system_clock::from_time_t(std::mktime(&t));
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(WriteLog, LinesGoToTheFileOfTheirDayAcrossMidnight) {
     TempAppDir dir;
     FixedClock clock;
@@ -45,9 +35,9 @@ TEST(WriteLog, LinesGoToTheFileOfTheirDayAcrossMidnight) {
     clock.now = LocalAt(2027, 1, 1, 0, 0, 0);
     WriteLog("new year", clock);
 
-    EXPECT_EQ(ReadFile(dir.File("log/20261231.txt")),
+    EXPECT_EQ(ReadTestFile(dir.File("log/20261231.txt")),
               "2026-12-31 23:59:59-收款成功 12.50\r\n2026-12-31 23:59:59-second\r\n");
-    EXPECT_EQ(ReadFile(dir.File("log/20270101.txt")), "2027-01-01 00:00:00-new year\r\n");
+    EXPECT_EQ(ReadTestFile(dir.File("log/20270101.txt")), "2027-01-01 00:00:00-new year\r\n");
 }
 
 TEST(WriteLog, FailureToAppendIsRaised) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/util/app_path.h"
+#include "app/util/file_read.h"
 
 namespace tillora {
 
@@ -28,5 +29,13 @@ public:
 private:
     std::string path_;
 };
+
+// The whole content of a file; empty when it cannot be read.
+inline std::string ReadTestFile(const std::string& path) {
+    std::string bytes;
+    std::string error;
+    ReadFileBytes(path, bytes, error);
+    return bytes;
+}
 
 }  // namespace tillora
