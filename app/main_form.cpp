@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "app/core/amount_value.h"
 #include "app/core/hot_key_table.h"
 #include "app/core/key_event_bridge.h"
 #include "app/core/pop_info.h"
@@ -219,7 +220,10 @@ bool TfSkMainForm::CollectWithDialog(const std::string& amount) {
         open->activateWindow();
         return false;
     }
-    std::unique_ptr<QDialog> dialog = services_.customerCodeDialog(this, amount);
+    // The display's trailing blank matters for the comparison after the
+    // dialog, never to the pay server.
+    std::unique_ptr<QDialog> dialog =
+        services_.customerCodeDialog(this, std::string(TrimText(amount)));
     customerCodeDialog_ = dialog.get();
     bool paid = false;
     try {
@@ -235,7 +239,7 @@ bool TfSkMainForm::CollectWithDialog(const std::string& amount) {
 
 bool TfSkMainForm::CollectPayment(const std::string& payType, const std::string& code,
                                   const std::string& amount) {
-    return services_.collectPayment(payType, code, amount);
+    return services_.collectPayment(payType, code, std::string(TrimText(amount)));
 }
 
 void TfSkMainForm::CancelCustomerCodeDialog() {

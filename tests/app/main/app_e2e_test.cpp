@@ -105,9 +105,8 @@ protected:
         const std::string path = sandbox_->dataDir() + "/orders.db";
         if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_stmt* query = nullptr;
-            sqlite3_prepare_v2(db,
-                               "SELECT trim(total) FROM orders WHERE state = 'paid' ORDER BY id",
-                               -1, &query, nullptr);
+            sqlite3_prepare_v2(db, "SELECT total FROM orders WHERE state = 'paid' ORDER BY id", -1,
+                               &query, nullptr);
             while (query && sqlite3_step(query) == SQLITE_ROW) {
                 totals.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
             }

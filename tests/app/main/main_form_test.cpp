@@ -135,7 +135,7 @@ TEST_F(MainFormTest, TypedAmountGoesToTheDialogAndCancelClearsIt) {
     EXPECT_EQ(form_->PopWindow()->lbInfo->text(), "12.5");
     EXPECT_EQ(para_.CurAmount, "12.5");
     QTest::keyClick(form_.get(), Qt::Key_Return);
-    ASSERT_EQ(dialogAmounts_, std::vector<std::string>({"12.5 "}));
+    ASSERT_EQ(dialogAmounts_, std::vector<std::string>({"12.5"}));
     EXPECT_EQ(form_->DisplayText(), " ");
 }
 
