@@ -1,8 +1,6 @@
 // tillora-cli's pay and account subcommands against the real tillora-sandbox.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,17 +12,6 @@ namespace {
 
 using test::CliRun;
 using test::RunCli;
-
-// The key=value lines of a run (the last value of a repeated key).
-std::map<std::string, std::string> Values(const CliRun& run) {
-    std::map<std::string, std::string> values;
-    std::istringstream out(run.out);
-    for (std::string line; std::getline(out, line);) {
-        const auto eq = line.find('=');
-        if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return values;
-}
 
 class CliPay : public ::testing::Test {
 protected:
@@ -44,7 +31,7 @@ TEST_F(CliPay, BarcodeQueryRefundAndBills) {
     const CliRun paid = Cli({"barcode", "--code", "134567890123451050", "--amount", "12.50",
                              "--order", "ReVav-10001-1"});
     ASSERT_EQ(paid.exitCode, 0) << paid.err;
-    auto v = Values(paid);
+    auto v = test::CliValues(paid);
     EXPECT_EQ(v["status"], "OK");
     EXPECT_EQ(v["paid"], "y");
     EXPECT_EQ(v["received"], "12.00");
@@ -55,7 +42,7 @@ TEST_F(CliPay, BarcodeQueryRefundAndBills) {
 
     const CliRun query = Cli({"query", "--order", "ReVav-10001-1", "--trade-no", tradeNo});
     EXPECT_EQ(query.exitCode, 0) << query.err;
-    v = Values(query);
+    v = test::CliValues(query);
     EXPECT_EQ(v["status"], "OK");
     EXPECT_EQ(v["paid"], "y");
     EXPECT_EQ(v["total_fee"], "12.50");
@@ -86,7 +73,7 @@ TEST_F(CliPay, PendingIsUnconfirmedUntilCancelled) {
     const CliRun pending = Cli(
         {"barcode", "--code", "284567890123453000", "--amount", "8", "--order", "ReVav-10001-2"});
     EXPECT_EQ(pending.exitCode, 3);
-    auto v = Values(pending);
+    auto v = test::CliValues(pending);
     EXPECT_EQ(v["status"], "OK");
     EXPECT_EQ(v["paid"], "n");
     EXPECT_NE(sandbox_.Log().find("/pay/Saobei.ashx"), std::string::npos)
@@ -95,7 +82,7 @@ TEST_F(CliPay, PendingIsUnconfirmedUntilCancelled) {
     const CliRun query =
         Cli({"query", "--order", "ReVav-10001-2", "--trade-no", v["trade_no"], "--pay-type", "LA"});
     EXPECT_EQ(query.exitCode, 3);
-    EXPECT_EQ(Values(query)["status"], "没有查找到订单的【支付信息】！");
+    EXPECT_EQ(test::CliValues(query)["status"], "没有查找到订单的【支付信息】！");
     EXPECT_EQ(
         Cli({"cancel", "--order", "ReVav-10001-2", "--trade-no", v["trade_no"], "--pay-type", "LA"})
             .out,
@@ -106,7 +93,7 @@ TEST_F(CliPay, FailuresAndUsage) {
     const CliRun refused = Cli(
         {"barcode", "--code", "134567890123454000", "--amount", "1", "--order", "ReVav-10001-3"});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(Values(refused)["status"], "SvrErr:付款码已失效，请顾客刷新付款码后重试");
+    EXPECT_EQ(test::CliValues(refused)["status"], "SvrErr:付款码已失效，请顾客刷新付款码后重试");
     EXPECT_EQ(Cli({"barcode", "--code", "99", "--amount", "1"}).exitCode, 1);
     EXPECT_EQ(Cli({"barcode", "--code", "134567890123450000"}).exitCode, 2);
     EXPECT_EQ(Cli({"barcode", "--code", "134567890123450000", "--amount", "x"}).exitCode, 2);

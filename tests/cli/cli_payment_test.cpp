@@ -2,8 +2,6 @@
 // against the real tillora-sandbox.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,16 +12,6 @@ namespace tillora {
 namespace {
 
 using test::CliRun;
-
-std::map<std::string, std::string> Values(const CliRun& run) {
-    std::map<std::string, std::string> values;
-    std::istringstream out(run.out);
-    for (std::string line; std::getline(out, line);) {
-        const auto eq = line.find('=');
-        if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return values;
-}
 
 class CliPayment : public ::testing::Test {
 protected:
@@ -46,11 +34,11 @@ TEST_F(CliPayment, PayCheckAndRefund) {
     // the next order number.
     const CliRun refused = Cli({"pay", "--amount", "1.00", "--code", "284567890123454000"});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(Values(refused)["status"], "SvrErr:付款码已失效，请顾客刷新付款码后重试");
+    EXPECT_EQ(test::CliValues(refused)["status"], "SvrErr:付款码已失效，请顾客刷新付款码后重试");
 
     const CliRun paid = Cli({"pay", "--amount", "12.50", "--code", "134567890123451050"});
     ASSERT_EQ(paid.exitCode, 0) << paid.err;
-    auto v = Values(paid);
+    auto v = test::CliValues(paid);
     EXPECT_EQ(v["status"], "OK");
     EXPECT_EQ(v["amount"], "12.50");
     EXPECT_EQ(v["received"], "12.00");
@@ -60,16 +48,16 @@ TEST_F(CliPayment, PayCheckAndRefund) {
 
     const CliRun checked = Cli({"check", "--order", tradeNo, "--amount", "1.00"});
     EXPECT_EQ(checked.exitCode, 0) << checked.err;
-    v = Values(checked);
+    v = test::CliValues(checked);
     EXPECT_EQ(v["amount"], "12.50");  // the server's total
     EXPECT_EQ(v["trade_no"], tradeNo);
 
     const std::vector<std::string> refund = {"refund", "--order", tradeNo, "--amount",
                                              "12.50",  "--kind",  "W"};
-    EXPECT_EQ(Values(Cli(refund))["status"], "OK");
+    EXPECT_EQ(test::CliValues(Cli(refund))["status"], "OK");
     const CliRun again = Cli(refund);
     EXPECT_EQ(again.exitCode, 1);
-    EXPECT_EQ(Values(again)["status"], "该订单已退款，不能重复退款");
+    EXPECT_EQ(test::CliValues(again)["status"], "该订单已退款，不能重复退款");
 
     EXPECT_EQ(Cli({"refund", "--order", tradeNo, "--amount", "1.00"}).exitCode, 2);
     EXPECT_EQ(Cli({"check", "--order", tradeNo, "--amount", "1.00", "--kind", "X"}).exitCode, 2);
@@ -78,7 +66,7 @@ TEST_F(CliPayment, PayCheckAndRefund) {
 TEST_F(CliPayment, UnconfirmedExitsThreeOrIsCancelled) {
     const CliRun open = Cli({"pay", "--amount", "2.00", "--code", "134567890123453000"});
     EXPECT_EQ(open.exitCode, 3) << open.err;
-    auto v = Values(open);
+    auto v = test::CliValues(open);
     EXPECT_EQ(v["status"], "unconfirmed");
     EXPECT_TRUE(v["trade_no"].starts_with("TS"));
     EXPECT_NE(open.err.find("正在检查付款信息(5)"), std::string::npos);
@@ -86,10 +74,10 @@ TEST_F(CliPayment, UnconfirmedExitsThreeOrIsCancelled) {
     const CliRun cancelled =
         Cli({"pay", "--amount", "2.00", "--code", "134567890123453001", "--cancel-unconfirmed"});
     EXPECT_EQ(cancelled.exitCode, 1) << cancelled.err;
-    v = Values(cancelled);
+    v = test::CliValues(cancelled);
     EXPECT_EQ(v["status"], "未检测到付款信息，取消操作！");
     const CliRun checked = Cli({"check", "--order", v["trade_no"], "--amount", "2.00"});
-    EXPECT_EQ(Values(checked)["status"], "订单已撤销");
+    EXPECT_EQ(test::CliValues(checked)["status"], "订单已撤销");
 }
 
 }  // namespace

@@ -19,6 +19,16 @@ std::string Slurp(const std::string& path) {
 
 }  // namespace
 
+std::map<std::string, std::string> CliValues(const CliRun& run) {
+    std::map<std::string, std::string> values;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);) {
+        const auto eq = line.find('=');
+        if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return values;
+}
+
 CliRun RunCli(const std::string& appDir, const std::vector<std::string>& words) {
     const std::string outPath = appDir + "/cli.out";
     const std::string errPath = appDir + "/cli.err";

@@ -213,20 +213,5 @@ TEST_F(MainFormTest, StartUpRemovesOnlyTheLegacyRecognitionFiles) {
     EXPECT_TRUE(std::filesystem::exists(appDir_ + "tessdata/eng.traineddata"));
 }
 
-class QtEnvironment : public testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "tillora-test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] const auto* const kEnvironment =
-    testing::AddGlobalTestEnvironment(new QtEnvironment);
-
 }  // namespace
 }  // namespace tillora
