@@ -33,6 +33,23 @@ HttpPostResult PostToEndpoint(const TPayUrlDef& urls, const std::string& payType
     return env.post(url, lines);
 }
 
+// Posts a refund or cancel and checks the reply, which must carry all three
+// result fields; "OK" with the reply's Fund_change, else the failure text.
+std::string PostReversal(const TPayUrlDef& urls, const std::string& payType,
+                         const std::vector<std::string>& lines, const PayEnv& env,
+                         std::string& fundChange) {
+    const HttpPostResult reply = PostToEndpoint(urls, payType, lines, env);
+    if (reply.status != "OK") return reply.status;
+    pugi::xml_document document;
+    const pugi::xml_node root = ParsePayReply(document, reply.reply);
+    if (ReadPayNode(root, "ResultCode") == "0") return ReadPayNode(root, "ResultMsg");
+    const pugi::xml_node value = RequirePayNode(root, "ResultVal");
+    ReadPayNode(value, "Out_trade_no");
+    ReadPayNode(value, "IsPaySuccess");
+    fundChange = ReadPayNode(value, "Fund_change");
+    return "OK";
+}
+
 bool IsYes(const std::string& flag) {
     return SameTextNoCase(flag, "y");
 }
@@ -195,15 +212,9 @@ std::string PayRefund(const TPayUrlDef& urls, const std::string& payType, const 
                                                               {"reason", kRefundReason}},
                                                              IsOwnOrderNo(oldTradeNo));
 
-        const HttpPostResult reply = PostToEndpoint(urls, payType, lines, env);
-        if (reply.status != "OK") return reply.status;
-        pugi::xml_document document;
-        const pugi::xml_node root = ParsePayReply(document, reply.reply);
-        if (ReadPayNode(root, "ResultCode") == "0") return ReadPayNode(root, "ResultMsg");
-        const pugi::xml_node value = RequirePayNode(root, "ResultVal");
-        ReadPayNode(value, "Out_trade_no");
-        ReadPayNode(value, "IsPaySuccess");
-        const std::string fundChange = ReadPayNode(value, "Fund_change");
+        std::string fundChange;
+        const std::string status = PostReversal(urls, payType, lines, env, fundChange);
+        if (status != "OK") return status;
         if (!IsYes(fundChange) && !SameTextNoCase(fundChange, "w")) return kRefundFailed;
         return "OK";
     });
@@ -221,16 +232,8 @@ std::string CancelPayOrder(const TPayUrlDef& urls, const std::string& payType,
             "Cancel2", {{"cuid", cuid}, {"cuidold", cuidold}, {"dogno", dogno}, {"out", out}},
             {{"dogno", dogno}, {"cuid", cuid}, {"cuidold", cuidold}, {"out", out}}, false);
 
-        const HttpPostResult reply = PostToEndpoint(urls, payType, lines, env);
-        if (reply.status != "OK") return reply.status;
-        pugi::xml_document document;
-        const pugi::xml_node root = ParsePayReply(document, reply.reply);
-        if (ReadPayNode(root, "ResultCode") == "0") return ReadPayNode(root, "ResultMsg");
-        const pugi::xml_node value = RequirePayNode(root, "ResultVal");
-        ReadPayNode(value, "Out_trade_no");
-        ReadPayNode(value, "IsPaySuccess");
-        ReadPayNode(value, "Fund_change");
-        return "OK";
+        std::string fundChange;
+        return PostReversal(urls, payType, lines, env, fundChange);
     });
 }
 
