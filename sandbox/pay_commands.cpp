@@ -29,10 +29,17 @@ std::string Field(const PayForm& form, const std::string& name) {
     return it == form.end() ? std::string() : it->second;
 }
 
+// Signed name and the form field it is read from, in signing order.
+using SignedFields = std::vector<std::pair<const char*, const char*>>;
+
+// A query and a cancellation sign the same fields.
+const SignedFields kOrderLookupFields = {
+    {"cuid", "cuid"}, {"cuidold", "cuidold"}, {"dogno", "dogno"}, {"out", "out"}};
+
 // The signature as the server checks it: name=value pairs in the given
 // order, "&key=" and the shared key, MD5 over the GBK bytes, lower-case hex.
 bool SignatureMatches(const PayForm& form, const std::string& key,
-                      const std::vector<std::pair<const char*, const char*>>& signedFields) {
+                      const SignedFields& signedFields) {
     std::string text;
     for (const auto& [signedName, sentName] : signedFields) {
         if (!text.empty()) text += '&';
@@ -170,9 +177,7 @@ std::optional<Order> FindNamedOrder(SandboxData& data, const PayForm& form) {
 }
 
 PayAnswer Query(SandboxData& data, const PayForm& form) {
-    if (!SignatureMatches(
-            form, data.config.paySignKey,
-            {{"cuid", "cuid"}, {"cuidold", "cuidold"}, {"dogno", "dogno"}, {"out", "out"}})) {
+    if (!SignatureMatches(form, data.config.paySignKey, kOrderLookupFields)) {
         return Refuse("签名错误");
     }
     std::lock_guard lock(data.ordersMutex);
@@ -217,9 +222,7 @@ PayAnswer Refund(SandboxData& data, const PayForm& form) {
 }
 
 PayAnswer Cancel(SandboxData& data, const PayForm& form) {
-    if (!SignatureMatches(
-            form, data.config.paySignKey,
-            {{"cuid", "cuid"}, {"cuidold", "cuidold"}, {"dogno", "dogno"}, {"out", "out"}})) {
+    if (!SignatureMatches(form, data.config.paySignKey, kOrderLookupFields)) {
         return Refuse("签名错误");
     }
     std::lock_guard lock(data.ordersMutex);
