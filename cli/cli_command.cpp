@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "settings/settings_file.h"
+
 namespace tillora::cli {
 namespace {
 
@@ -54,6 +56,14 @@ void PrintValue(const std::string& key, const std::string& value) {
 int UsageError(const std::string& message) {
     std::cerr << message << '\n';
     return kExitUsage;
+}
+
+bool LoadSettingsOrReport(TReVavPara& settings) {
+    const std::string status = LoadSettings("", settings);
+    if (status == "OK") return true;
+    std::cerr << status << '\n';
+    PrintValue("status", status);
+    return false;
 }
 
 }  // namespace tillora::cli

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_record.h"
+
 namespace tillora::cli {
 
 // Exit codes shared by every subcommand.
@@ -37,5 +39,9 @@ void PrintValue(const std::string& key, const std::string& value);
 
 // Prints the message on stderr and returns kExitUsage.
 int UsageError(const std::string& message);
+
+// Loads the settings; on failure prints the status on stderr and as
+// "status=..." and gives false.
+bool LoadSettingsOrReport(TReVavPara& settings);
 
 }  // namespace tillora::cli

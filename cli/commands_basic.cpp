@@ -43,12 +43,7 @@ int ShowSettings() {
 int SetSettings(const std::vector<std::string>& assignments) {
     if (assignments.empty()) return UsageError("usage: settings set Name=Value ...");
     TReVavPara record;
-    const std::string loaded = LoadSettings("", record);
-    if (loaded != "OK") {
-        std::cerr << loaded << '\n';
-        PrintValue("status", loaded);
-        return kExitFailure;
-    }
+    if (!LoadSettingsOrReport(record)) return kExitFailure;
     for (const std::string& assignment : assignments) {
         const auto eq = assignment.find('=');
         if (eq == std::string::npos) return UsageError("expected Name=Value: " + assignment);

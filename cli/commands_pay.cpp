@@ -9,22 +9,12 @@
 #include "payment/order_number.h"
 #include "payment/payment_code.h"
 #include "settings/account_api.h"
-#include "settings/settings_file.h"
 
 namespace tillora::cli {
 namespace {
 
 constexpr const char* kPosNo = "SK";
 constexpr int kBillPageSize = 10;
-
-// Loads the settings; on failure prints the status and gives false.
-bool LoadSettingsOrReport(TReVavPara& settings) {
-    const std::string status = LoadSettings("", settings);
-    if (status == "OK") return true;
-    std::cerr << status << '\n';
-    PrintValue("status", status);
-    return false;
-}
 
 // --pay-type when given; otherwise the channel's pay type for the code's kind
 // (WeChat Pay when there is no code, as the bill list checks orders).

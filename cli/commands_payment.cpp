@@ -13,7 +13,6 @@
 #include "payment/collect_payment.h"
 #include "payment/payment_code.h"
 #include "print/receipt_printer.h"
-#include "settings/settings_file.h"
 #include "sound/thread_sound.h"
 #include "sound/wav_player.h"
 
@@ -166,14 +165,6 @@ Collected Collect(const std::string& payType, const std::string& command, const 
     // An unsettled or cancelled payment is known by the server number it got.
     if (!c.ok && !host.serverTradeNo.empty()) c.orderNo = host.serverTradeNo;
     return c;
-}
-
-bool LoadSettingsOrReport(TReVavPara& settings) {
-    const std::string status = LoadSettings("", settings);
-    if (status == "OK") return true;
-    std::cerr << status << '\n';
-    PrintValue("status", status);
-    return false;
 }
 
 // The pay type of a bill: its kind ("W" WeChat Pay, "A" Alipay) on the
