@@ -49,7 +49,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QColor& color, int
     QPalette look = label->palette();
     look.setColor(QPalette::WindowText, color);
     label->setPalette(look);
-    label->setFont(UiFont(ResolveFontFamily(face), pixelSize));
+    label->setFont(UiFont(face, pixelSize));
     return label;
 }
 
@@ -142,7 +142,7 @@ void TfSkMainForm::BuildLayout() {
     BtnSk->setText(QStringLiteral("收款"));
     BtnSk->SetColor(BgrColor(kCollectButtonBgr));
     BtnSk->SetFontColor(Qt::white);
-    BtnSk->setFont(UiFont(ResolveFontFamily("微软雅黑"), kCollectPixelSize));
+    BtnSk->setFont(UiFont("微软雅黑", kCollectPixelSize));
     BtnSk->setFocusPolicy(Qt::NoFocus);
     BtnSk->setGeometry(kMargin, buttonTop, kClientWidth - 2 * kMargin,
                        kClientHeight - buttonTop - kMargin);
@@ -150,7 +150,7 @@ void TfSkMainForm::BuildLayout() {
 
     PanelPop = new QLabel(QStringLiteral("输入金额超过最大限额!"), this);
     PanelPop->setObjectName("PanelPop");
-    PanelPop->setFont(UiFont(ResolveFontFamily("微软雅黑"), kPopPixelSize));
+    PanelPop->setFont(UiFont("微软雅黑", kPopPixelSize));
     PanelPop->setAutoFillBackground(true);
     QPalette tip = PanelPop->palette();
     tip.setColor(QPalette::Window, QPalette().color(QPalette::ToolTipBase));

@@ -41,7 +41,7 @@ QPixmap LogoPicture() {
     painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(QRectF(8, 8, 48, 48), 10, 10);
     painter.setPen(Qt::white);
-    painter.setFont(UiFont(ResolveFontFamily("Verdana"), 30, true));
+    painter.setFont(UiFont("Verdana", 30, true));
     painter.drawText(QRect(8, 8, 48, 48), Qt::AlignCenter, QStringLiteral("¥"));
     return picture;
 }
@@ -67,7 +67,7 @@ TfSkPopWindow::TfSkPopWindow(TReVavPara& para, TfSkMainForm& mainForm)
     lbInfo = new QLabel(QStringLiteral("0.00"), this);
     lbInfo->setGeometry(kLogoWidth, 0, kWidth - kLogoWidth, kHeight);
     lbInfo->setAlignment(Qt::AlignCenter);
-    lbInfo->setFont(UiFont(ResolveFontFamily(kInfoFace), kInfoPixelSize));
+    lbInfo->setFont(UiFont(kInfoFace, kInfoPixelSize));
     SetLabelLook(kInfoPixelSize, Qt::black, Qt::transparent);
     for (QWidget* control : {static_cast<QWidget*>(ImLogo), static_cast<QWidget*>(lbInfo)}) {
         control->installEventFilter(this);
