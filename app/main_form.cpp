@@ -156,11 +156,12 @@ void TfSkMainForm::BuildLayout() {
     tip.setColor(QPalette::Window, QPalette().color(QPalette::ToolTipBase));
     tip.setColor(QPalette::WindowText, QPalette().color(QPalette::ToolTipText));
     PanelPop->setPalette(tip);
+    const QPixmap warningMark = WarningMarkImage();
     auto* warningPicture = new QLabel(PanelPop);
-    warningPicture->setPixmap(WarningMarkImage());
-    warningPicture->setGeometry(6, 0, WarningMarkImage().width(), 40);
+    warningPicture->setPixmap(warningMark);
+    warningPicture->setGeometry(6, 0, warningMark.width(), 40);
     warningPicture->setAlignment(Qt::AlignCenter);
-    PanelPop->setContentsMargins(WarningMarkImage().width() + 12, 0, 4, 0);
+    PanelPop->setContentsMargins(warningMark.width() + 12, 0, 4, 0);
     PanelPop->setMinimumHeight(40);
     PanelPop->hide();
     PanelPop->installEventFilter(this);

@@ -184,11 +184,12 @@ QImage RenderTitleImages() {
         QPixmap both(tile->size());
         both.fill(Qt::white);
         {
+            const QPixmap image = TitleButtonImage(name);
             QPainter p(&both);
-            p.drawPixmap(0, 0, TitleButtonImage(name));
+            p.drawPixmap(0, 0, image);
             p.fillRect(kTitleButtonSize + 8, 0, kTitleButtonSize, kTitleButtonSize,
                        BgrColor(6050900));
-            p.drawPixmap(kTitleButtonSize + 8, 0, TitleButtonImage(name));
+            p.drawPixmap(kTitleButtonSize + 8, 0, image);
         }
         tile->setPixmap(both);
         sheet.Add(name, tile);
