@@ -1,12 +1,11 @@
 // tillora-sign-update: the maker's tool that signs update packages with the
 // Ed25519 key whose public half the program trusts ([cloud] UpdatePublicKey).
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/util/file_read.h"
 #include "app/util/file_write.h"
 #include "cloud/package_signature.h"
 
@@ -26,12 +25,10 @@ int Usage() {
     return 2;
 }
 
+// The tool names the file itself; the reader's own message is not needed.
 bool ReadFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    bytes = text.str();
-    return static_cast<bool>(in);
+    std::string unusedError;
+    return tillora::ReadFileBytes(path, bytes, unusedError);
 }
 
 int Fail(const std::string& message) {
