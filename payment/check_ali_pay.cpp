@@ -33,7 +33,7 @@ TQvRzBitBtn* MakeButton(QWidget* parent, const QString& caption, int left) {
     button->setText(caption);
     button->setGeometry(left, 112, 161, 41);
     button->SetColor(kButtonFace);
-    button->setFont(UiFont(ResolveFontFamily(QStringLiteral("宋体")), 16));
+    button->setFont(UiFont(QStringLiteral("宋体"), 16));
     return button;
 }
 
@@ -57,7 +57,7 @@ TfPubCheckAliPay::TfPubCheckAliPay(PaySteps& steps, QWidget* parent)
     LDisInfo->setGeometry(24, 16, 377, 80);
     LDisInfo->setWordWrap(true);
     LDisInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    LDisInfo->setFont(UiFont(ResolveFontFamily(QStringLiteral("宋体")), 19));
+    LDisInfo->setFont(UiFont(QStringLiteral("宋体"), 19));
 
     BtnCheck = MakeButton(PanelBg, QStringLiteral("检查付款(&C)"), 40);
     BtnCheck->setObjectName("BtnCheck");

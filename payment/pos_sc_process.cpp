@@ -82,7 +82,7 @@ TfPubPosScProcess::TfPubPosScProcess(PaySteps& steps, PollWaiter& waiter, QWidge
     LDisInfo = new QLabel(QStringLiteral("正在下载..."), PanelInfo);
     LDisInfo->setObjectName("LDisInfo");
     LDisInfo->setAlignment(Qt::AlignCenter);
-    LDisInfo->setFont(UiFont(ResolveFontFamily(QStringLiteral("宋体")), 19));
+    LDisInfo->setFont(UiFont(QStringLiteral("宋体"), 19));
     infoLayout->addWidget(LDisInfo);
 
     Timer1 = new QTimer(this);

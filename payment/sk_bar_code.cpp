@@ -89,8 +89,7 @@ TfSkBarCode::TfSkBarCode(const TReVavPara& settings, CollectPaymentFn collect, Q
     Image1->setPixmap(ScanCodePicture());
     Image1->setGeometry(150, 166, 64, 64);
     Label1 = MakeLabel(this, QStringLiteral("等待顾客扫码..."),
-                       UiFont(ResolveFontFamily(QStringLiteral("微软雅黑")), 21),
-                       QRect(222, 180, 240, 36));
+                       UiFont(QStringLiteral("微软雅黑"), 21), QRect(222, 180, 240, 36));
     Label1->setObjectName("Label1");
     QPalette grey = Label1->palette();
     grey.setColor(QPalette::WindowText, kGrey);
