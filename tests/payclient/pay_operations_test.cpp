@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "local_time_point.h"
 #include "payclient/pay_marker.h"
 #include "payclient/pay_operations.h"
 #include "payclient/pay_sign.h"
@@ -18,16 +19,7 @@ namespace {
 class FixedClock final : public Clock {
 public:
     std::chrono::system_clock::time_point Now() const override {
-        std::tm local{};
-        local.tm_year = 2024 - 1900;
-        local.tm_mon = 2;
-        local.tm_mday = 5;
-        local.tm_hour = 9;
-        local.tm_min = 8;
-        local.tm_sec = 7;
-        local.tm_isdst = -1;
-        return std::chrono::system_clock::from_time_t(std::mktime(&local)) +
-               std::chrono::milliseconds(42);
+        return LocalTimePoint(2024, 3, 5, 9, 8, 7) + std::chrono::milliseconds(42);
     }
     std::int64_t TickMs() const override { return 0; }
 };

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
-
+#include "local_time_point.h"
 #include "payment/collect_payment.h"
 
 namespace tillora {
@@ -9,17 +8,7 @@ namespace {
 
 class FixedClock final : public Clock {
 public:
-    FixedClock() {
-        std::tm local{};
-        local.tm_year = 2026 - 1900;
-        local.tm_mon = 11;
-        local.tm_mday = 16;
-        local.tm_hour = 9;
-        local.tm_min = 5;
-        local.tm_sec = 7;
-        local.tm_isdst = -1;
-        now_ = std::chrono::system_clock::from_time_t(std::mktime(&local));
-    }
+    FixedClock() { now_ = LocalTimePoint(2026, 12, 16, 9, 5, 7); }
     std::chrono::system_clock::time_point Now() const override { return now_; }
     std::int64_t TickMs() const override { return 0; }
 

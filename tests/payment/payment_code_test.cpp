@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "local_time_point.h"
 #include "payment/order_number.h"
 #include "payment/payment_code.h"
 
@@ -67,15 +68,7 @@ private:
 };
 
 TEST(OrderNumber, PrefixUserAndLocalTime) {
-    std::tm local{};
-    local.tm_year = 2024 - 1900;
-    local.tm_mon = 1;
-    local.tm_mday = 29;
-    local.tm_hour = 7;
-    local.tm_min = 5;
-    local.tm_sec = 9;
-    local.tm_isdst = -1;
-    const FixedClock clock(std::chrono::system_clock::from_time_t(std::mktime(&local)));
+    const FixedClock clock(LocalTimePoint(2024, 2, 29, 7, 5, 9));
     const std::string number = MakeOutTradeNo("10086", clock);
     EXPECT_EQ(number, "ReVav-10086-20240229070509");
     EXPECT_TRUE(IsOwnOrderNo(number));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "local_time_point.h"
 #include "temp_app_dir.h"
 
 namespace tillora {
@@ -14,25 +15,13 @@ public:
     std::int64_t TickMs() const override { return 0; }
 };
 
-std::chrono::system_clock::time_point LocalAt(int year, int month, int day, int h, int m, int s) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = h;
-    t.tm_min = m;
-    t.tm_sec = s;
-    t.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&t));
-}
-
 TEST(WriteLog, LinesGoToTheFileOfTheirDayAcrossMidnight) {
     TempAppDir dir;
     FixedClock clock;
-    clock.now = LocalAt(2026, 12, 31, 23, 59, 59);
+    clock.now = LocalTimePoint(2026, 12, 31, 23, 59, 59);
     WriteLog("收款成功 12.50", clock);
     WriteLog("second", clock);
-    clock.now = LocalAt(2027, 1, 1, 0, 0, 0);
+    clock.now = LocalTimePoint(2027, 1, 1, 0, 0, 0);
     WriteLog("new year", clock);
 
     EXPECT_EQ(ReadTestFile(dir.File("log/20261231.txt")),
@@ -43,7 +32,7 @@ TEST(WriteLog, LinesGoToTheFileOfTheirDayAcrossMidnight) {
 TEST(WriteLog, FailureToAppendIsRaised) {
     TempAppDir dir;
     FixedClock clock;
-    clock.now = LocalAt(2026, 5, 1, 8, 0, 0);
+    clock.now = LocalTimePoint(2026, 5, 1, 8, 0, 0);
     // A folder where the day's file should be makes the append fail.
     std::filesystem::create_directories(dir.File("log/20260501.txt"));
     EXPECT_THROW(WriteLog("lost", clock), std::ios_base::failure);
