@@ -3,14 +3,14 @@
 #include <unistd.h>
 
 #include "app/dm_revav.h"
-#include "app/util/app_path.h"
-#include "app/util/system_info.h"
 #include "cloud/program_update.h"
 #include "cloud/update_job.h"
 #include "cloud/yun_update_dialogs.h"
 #include "config/service_config.h"
 #include "payment/sk_bar_code.h"
 #include "settings/account_api.h"
+#include "util/app_path.h"
+#include "util/system_info.h"
 
 namespace tillora {
 

@@ -2,14 +2,14 @@
 
 #include <QApplication>
 
-#include "app/sk_msg_box.h"
-#include "app/util/log.h"
 #include "config/version.h"
 #include "payment/collect_payment.h"
 #include "payment/pos_sc_process.h"
 #include "payment/sk_bar_code.h"
 #include "print/receipt_printer.h"
 #include "sound/thread_sound.h"
+#include "ui/sk_msg_box.h"
+#include "util/log.h"
 
 namespace tillora {
 namespace {

@@ -1,9 +1,9 @@
 #include "app/dm_revav.h"
-#include "app/util/app_path.h"
 #include "cloud/program_update.h"
 #include "cloud/update_job.h"
 #include "cloud/yun_update_dialogs.h"
 #include "config/service_config.h"
+#include "util/app_path.h"
 
 namespace tillora {
 

@@ -7,9 +7,9 @@
 #include "app/instance/instance_channel.h"
 #include "app/main_form.h"
 #include "app/single_instance.h"
-#include "app/sys_msg_box.h"
-#include "app/util/app_path.h"
 #include "config/service_config.h"
+#include "ui/sys_msg_box.h"
+#include "util/app_path.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

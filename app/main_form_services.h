@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "app/util/clock.h"
 #include "platform/foreground_process.h"
 #include "platform/global_hot_key.h"
 #include "platform/keyboard_observer.h"
 #include "platform/window_activator.h"
 #include "settings/settings_record.h"
+#include "util/clock.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 #include "app/single_instance.h"
 
 #include "app/instance/instance_channel.h"
-#include "app/sys_msg_box.h"
+#include "ui/sys_msg_box.h"
 
 namespace tillora {
 

@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "app/util/app_path.h"
 #include "config/service_config.h"
 #include "payclient/pay_marker.h"
 #include "payclient/pay_operations.h"
 #include "sandbox_process.h"
+#include "util/app_path.h"
 
 namespace tillora {
 namespace {

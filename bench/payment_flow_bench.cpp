@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "app/util/app_path.h"
 #include "config/service_config.h"
 #include "payclient/pay_operations.h"
 #include "payment/collect_payment.h"
 #include "payment/pos_sc_process.h"
 #include "payment/sk_bar_code.h"
 #include "sandbox_process.h"
+#include "util/app_path.h"
 
 namespace tillora {
 namespace {

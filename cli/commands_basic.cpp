@@ -2,11 +2,11 @@
 
 #include <iostream>
 
-#include "app/util/money_cn.h"
-#include "app/util/number_text.h"
 #include "cli/cli_command.h"
 #include "config/version.h"
 #include "settings/settings_file.h"
+#include "util/money_cn.h"
+#include "util/number_text.h"
 
 namespace tillora::cli {
 

@@ -2,13 +2,13 @@
 
 #include <iostream>
 
-#include "app/util/app_path.h"
 #include "cli/cli_command.h"
 #include "cloud/program_update.h"
 #include "cloud/update_job.h"
 #include "config/service_config.h"
 #include "config/version.h"
 #include "settings/settings_file.h"
+#include "util/app_path.h"
 
 namespace tillora::cli {
 namespace {

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/util/number_text.h"
 #include "cli/cli_command.h"
+#include "payclient/order_number.h"
 #include "payclient/pay_operations.h"
-#include "payment/order_number.h"
 #include "payment/payment_code.h"
 #include "settings/account_api.h"
+#include "util/number_text.h"
 
 namespace tillora::cli {
 namespace {

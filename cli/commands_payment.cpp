@@ -7,7 +7,6 @@
 #include <memory>
 #include <mutex>
 
-#include "app/util/number_text.h"
 #include "cli/cli_command.h"
 #include "cli/commands_pay.h"
 #include "payment/collect_payment.h"
@@ -15,6 +14,7 @@
 #include "print/receipt_printer.h"
 #include "sound/thread_sound.h"
 #include "sound/wav_player.h"
+#include "util/number_text.h"
 
 namespace tillora::cli {
 namespace {

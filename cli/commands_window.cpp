@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "app/instance/instance_channel.h"
-#include "app/util/text_utils.h"
 #include "cli/cli_command.h"
+#include "util/text_utils.h"
 
 namespace tillora::cli {
 

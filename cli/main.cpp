@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "app/util/app_path.h"
 #include "cli/cli_command.h"
 #include "cli/commands_basic.h"
 #include "cli/commands_cloud.h"
@@ -11,6 +10,7 @@
 #include "cli/commands_receipt_voice.h"
 #include "cli/commands_window.h"
 #include "config/service_config.h"
+#include "util/app_path.h"
 
 using namespace tillora::cli;
 

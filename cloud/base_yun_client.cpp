@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "app/util/system_info.h"
-#include "app/util/text_utils.h"
 #include "encoding/des_cipher.h"
 #include "encoding/gbk.h"
+#include "util/system_info.h"
+#include "util/text_utils.h"
 
 namespace tillora {
 namespace {

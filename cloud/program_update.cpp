@@ -1,6 +1,6 @@
 #include "cloud/program_update.h"
 
-#include "app/util/number_text.h"
+#include "util/number_text.h"
 
 namespace tillora {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/util/file_read.h"
-#include "app/util/file_write.h"
 #include "cloud/package_signature.h"
+#include "util/file_read.h"
+#include "util/file_write.h"
 
 namespace {
 

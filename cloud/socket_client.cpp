@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/util/file_write.h"
+#include "util/file_write.h"
 
 namespace tillora {
 

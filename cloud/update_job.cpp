@@ -7,13 +7,13 @@
 #include <sstream>
 #include <thread>
 
-#include "app/util/app_path.h"
-#include "app/util/text_utils.h"
 #include "cloud/package_signature.h"
 #include "cloud/socket_client.h"
 #include "cloud/unzip_package.h"
 #include "cloud/update_files.h"
 #include "cloud/update_format.h"
+#include "util/app_path.h"
+#include "util/text_utils.h"
 
 namespace tillora {
 namespace fs = std::filesystem;

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/util/clock.h"
 #include "cloud/http_download.h"
 #include "cloud/update_download.h"
 #include "config/service_config.h"
+#include "util/clock.h"
 
 namespace tillora {
 

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <vector>
 
-#include "app/util/app_path.h"
-#include "app/util/file_read.h"
 #include "config/ini_file.h"
+#include "util/app_path.h"
+#include "util/file_read.h"
 
 namespace tillora {
 namespace {

@@ -10,10 +10,10 @@
 #include <memory>
 #include <mutex>
 
-#include "app/util/text_utils.h"
 #include "config/service_config.h"
 #include "encoding/gbk.h"
 #include "payclient/pay_form.h"
+#include "util/text_utils.h"
 
 namespace tillora {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/util/app_path.h"
-#include "app/util/file_write.h"
+#include "util/app_path.h"
+#include "util/file_write.h"
 
 namespace tillora {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <exception>
 
-#include "app/util/number_text.h"
-#include "app/util/text_utils.h"
 #include "payclient/ascii_case.h"
+#include "payclient/order_number.h"
 #include "payclient/pay_marker.h"
 #include "payclient/pay_reply.h"
 #include "payclient/pay_request.h"
-#include "payment/order_number.h"
+#include "util/number_text.h"
+#include "util/text_utils.h"
 
 namespace tillora {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/util/clock.h"
 #include "payclient/pay_http.h"
 #include "payclient/pay_url.h"
+#include "util/clock.h"
 
 namespace tillora {
 

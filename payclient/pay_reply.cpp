@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/util/number_text.h"
+#include "util/number_text.h"
 
 namespace tillora {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/util/clock.h"
 #include "payclient/pay_sign.h"
+#include "util/clock.h"
 
 namespace tillora {
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "app/util/app_path.h"
-#include "app/util/text_utils.h"
 #include "config/service_config.h"
+#include "util/app_path.h"
+#include "util/text_utils.h"
 
 namespace tillora {
 namespace {

@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/sys_msg_box.h"
-#include "app/util/number_text.h"
 #include "payment/off_ui_thread.h"
+#include "ui/sys_msg_box.h"
+#include "util/number_text.h"
 #include "widgets/bgr_color.h"
 #include "widgets/tqv_rz_button.h"
 #include "widgets/ui_font.h"

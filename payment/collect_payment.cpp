@@ -4,11 +4,11 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/util/number_text.h"
-#include "app/util/text_utils.h"
+#include "payclient/order_number.h"
 #include "payclient/pay_url.h"
-#include "payment/order_number.h"
 #include "payment/payment_code.h"
+#include "util/number_text.h"
+#include "util/text_utils.h"
 
 namespace tillora {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/util/clock.h"
 #include "payment/command_runner.h"
 #include "settings/settings_record.h"
+#include "util/clock.h"
 
 namespace tillora {
 

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "app/util/number_text.h"
-#include "app/util/text_utils.h"
-#include "payment/order_number.h"
+#include "payclient/order_number.h"
+#include "util/number_text.h"
+#include "util/text_utils.h"
 
 namespace tillora {
 namespace {

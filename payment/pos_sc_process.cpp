@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/util/number_text.h"
 #include "payment/check_ali_pay.h"
 #include "payment/off_ui_thread.h"
+#include "util/number_text.h"
 #include "widgets/bgr_color.h"
 #include "widgets/ui_font.h"
 

@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/form_font.h"
-#include "app/util/number_text.h"
 #include "payment/payment_code.h"
+#include "ui/form_font.h"
+#include "util/number_text.h"
 #include "widgets/bgr_color.h"
 #include "widgets/tqv_cust_form_md.h"
 #include "widgets/tqv_rz_button.h"

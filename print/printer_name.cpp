@@ -1,6 +1,6 @@
 #include "print/printer_name.h"
 
-#include "app/util/text_utils.h"
+#include "util/text_utils.h"
 
 namespace tillora {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "app/util/number_text.h"
-#include "app/util/text_utils.h"
+#include "util/number_text.h"
+#include "util/text_utils.h"
 
 namespace tillora {
 namespace {

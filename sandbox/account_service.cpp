@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/util/number_text.h"
 #include "encoding/digest.h"
 #include "encoding/gbk.h"
 #include "sandbox/request_log.h"
+#include "util/number_text.h"
 
 namespace tillora::sandbox {
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/util/file_write.h"
 #include "cloud/package_signature.h"
+#include "util/file_write.h"
 
 namespace tillora::sandbox {
 namespace {

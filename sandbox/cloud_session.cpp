@@ -5,12 +5,12 @@
 #include <cstring>
 #include <optional>
 
-#include "app/util/text_utils.h"
 #include "encoding/des_cipher.h"
 #include "encoding/digest.h"
 #include "encoding/gbk.h"
 #include "sandbox/cloud_challenge_check.h"
 #include "sandbox/request_log.h"
+#include "util/text_utils.h"
 
 namespace tillora::sandbox {
 namespace {

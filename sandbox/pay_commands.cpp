@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/util/clock.h"
-#include "app/util/number_text.h"
 #include "encoding/digest.h"
 #include "encoding/gbk.h"
 #include "payment/payment_code.h"
 #include "sandbox/pay_rules.h"
+#include "util/clock.h"
+#include "util/number_text.h"
 
 namespace tillora::sandbox {
 namespace {

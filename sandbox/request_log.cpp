@@ -5,7 +5,7 @@
 #include <mutex>
 #include <regex>
 
-#include "app/util/clock.h"
+#include "util/clock.h"
 
 namespace tillora::sandbox {
 namespace {

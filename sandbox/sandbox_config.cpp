@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/util/file_write.h"
-#include "app/util/text_utils.h"
 #include "config/ini_file.h"
+#include "util/file_write.h"
+#include "util/text_utils.h"
 
 namespace tillora::sandbox {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/util/file_write.h"
+#include "util/file_write.h"
 
 namespace tillora::sandbox {
 

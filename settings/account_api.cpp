@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/util/number_text.h"
 #include "config/service_config.h"
 #include "encoding/digest.h"
 #include "encoding/gbk.h"
 #include "payclient/ascii_case.h"
 #include "payclient/pay_http.h"
+#include "util/number_text.h"
 
 namespace tillora {
 namespace {

@@ -4,15 +4,15 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/util/app_path.h"
-#include "app/util/file_read.h"
-#include "app/util/file_write.h"
-#include "app/util/number_text.h"
-#include "app/util/system_info.h"
-#include "app/util/text_utils.h"
 #include "config/service_config.h"
 #include "encoding/des_cipher.h"
 #include "encoding/gbk.h"
+#include "util/app_path.h"
+#include "util/file_read.h"
+#include "util/file_write.h"
+#include "util/number_text.h"
+#include "util/system_info.h"
+#include "util/text_utils.h"
 
 namespace tillora {
 namespace {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/util/app_path.h"
-#include "app/util/money_cn.h"
-#include "app/util/number_text.h"
-#include "app/util/text_utils.h"
+#include "util/app_path.h"
+#include "util/money_cn.h"
+#include "util/number_text.h"
+#include "util/text_utils.h"
 
 namespace tillora {
 namespace {

@@ -1,9 +1,9 @@
 #include "app/core/amount_entry.h"
 
 #include "app/core/amount_value.h"
-#include "app/util/number_text.h"
-#include "app/util/text_utils.h"
 #include "platform/key_event.h"
+#include "util/number_text.h"
+#include "util/text_utils.h"
 
 namespace tillora {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "app/core/collect_rules.h"
-#include "app/util/clock.h"
 #include "settings/settings_record.h"
+#include "util/clock.h"
 
 namespace tillora {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "app/util/number_text.h"
+#include "util/number_text.h"
 
 namespace tillora {
 

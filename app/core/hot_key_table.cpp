@@ -1,7 +1,7 @@
 #include "app/core/hot_key_table.h"
 
-#include "app/util/number_text.h"
 #include "platform/key_event.h"
+#include "util/number_text.h"
 
 namespace tillora {
 

@@ -2,8 +2,8 @@
 
 #include "app/core/amount_value.h"
 #include "app/core/hot_key_table.h"
-#include "app/util/number_text.h"
-#include "app/util/text_utils.h"
+#include "util/number_text.h"
+#include "util/text_utils.h"
 
 namespace tillora {
 

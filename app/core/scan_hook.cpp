@@ -1,9 +1,9 @@
 #include "app/core/scan_hook.h"
 
 #include "app/core/amount_value.h"
-#include "app/util/system_info.h"
-#include "app/util/text_utils.h"
 #include "payment/payment_code.h"
+#include "util/system_info.h"
+#include "util/text_utils.h"
 
 namespace tillora {
 namespace {

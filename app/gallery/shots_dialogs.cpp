@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "app/gallery/gallery.h"
-#include "app/sk_msg_box.h"
-#include "app/sys_msg_box.h"
-#include "app/sys_msg_box_flags.h"
+#include "ui/sk_msg_box.h"
+#include "ui/sys_msg_box.h"
+#include "ui/sys_msg_box_flags.h"
 
 namespace tillora {
 

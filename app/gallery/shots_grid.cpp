@@ -2,8 +2,8 @@
 #include <QApplication>
 
 #include "app/gallery/gallery.h"
-#include "app/qv_grid_setup.h"
-#include "app/qv_panel.h"
+#include "ui/qv_grid_setup.h"
+#include "ui/qv_panel.h"
 #include "widgets/bgr_color.h"
 
 namespace tillora {

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/util/system_info.h"
 #include "cloud/challenge_answer.h"
 #include "cloud/program_update.h"
 #include "encoding/des_cipher.h"
 #include "encoding/gbk.h"
 #include "tests/cloud/scripted_stream.h"
 #include "tests/cloud/test_files.h"
+#include "util/system_info.h"
 
 namespace tillora {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <thread>
 
-#include "app/util/app_path.h"
 #include "config/service_config.h"
 #include "payclient/pay_marker.h"
 #include "payclient/pay_operations.h"
 #include "sandbox_process.h"
 #include "silent_server.h"
+#include "util/app_path.h"
 
 namespace tillora {
 namespace {

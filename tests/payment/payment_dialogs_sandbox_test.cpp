@@ -12,14 +12,14 @@
 #include <semaphore>
 
 #include "app/dm_revav.h"
-#include "app/sk_msg_box.h"
-#include "app/util/app_path.h"
 #include "config/service_config.h"
 #include "modal_script.h"
 #include "payclient/pay_marker.h"
 #include "payment/pos_sc_process.h"
 #include "payment/sk_bar_code.h"
 #include "sandbox_process.h"
+#include "ui/sk_msg_box.h"
+#include "util/app_path.h"
 #include "widgets/tqv_rz_button.h"
 
 namespace tillora {

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/util/app_path.h"
 #include "config/service_config.h"
 #include "payclient/pay_operations.h"
 #include "sandbox_process.h"
+#include "util/app_path.h"
 
 namespace tillora {
 namespace {

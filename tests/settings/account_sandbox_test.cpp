@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/util/app_path.h"
 #include "config/service_config.h"
 #include "payclient/pay_operations.h"
 #include "sandbox_process.h"
 #include "settings/account_api.h"
+#include "util/app_path.h"
 
 namespace tillora {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <fstream>
 
-#include "app/util/system_info.h"
 #include "config/service_config.h"
 #include "encoding/des_cipher.h"
 #include "encoding/gbk.h"
 #include "temp_app_dir.h"
+#include "util/system_info.h"
 
 namespace tillora {
 namespace {

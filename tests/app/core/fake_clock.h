@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/util/clock.h"
+#include "util/clock.h"
 
 namespace tillora {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/util/clock.h"
+#include "util/clock.h"
 
 namespace tillora {
 namespace {

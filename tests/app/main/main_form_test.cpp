@@ -13,10 +13,10 @@
 
 #include "app/main_form.h"
 #include "app/pop_window.h"
-#include "app/util/app_path.h"
 #include "platform/fake/fake_platform.h"
 #include "sandbox_process.h"
 #include "settings/settings_file.h"
+#include "util/app_path.h"
 #include "widgets/bgr_color.h"
 
 namespace tillora {

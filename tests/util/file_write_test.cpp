@@ -1,0 +1,31 @@
+#include "util/file_write.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_app_dir.h"
+
+namespace tillora {
+namespace {
+
+TEST(WriteFileDurably, ReplacesContentAndLeavesNoTemporaryFile) {
+    TempAppDir dir;
+    const std::string path = dir.File("a.dat");
+    ASSERT_EQ(WriteFileDurably(path, "old"), "OK");
+    ASSERT_EQ(WriteFileDurably(path, "new content"), "OK");
+    EXPECT_EQ(ReadTestFile(path), "new content");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST(WriteFileDurably, FailureKeepsTheOldContent) {
+    TempAppDir dir;
+    const std::string path = dir.File("a.dat");
+    ASSERT_EQ(WriteFileDurably(path, "old"), "OK");
+    std::filesystem::create_directory(path + ".tmp");  // the temporary file cannot be made
+    const std::string status = WriteFileDurably(path, "new");
+    EXPECT_NE(status, "OK");
+    EXPECT_NE(status.find("a.dat"), std::string::npos);
+    EXPECT_EQ(ReadTestFile(path), "old");
+}
+
+}  // namespace
+}  // namespace tillora

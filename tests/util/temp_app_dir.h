@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "util/app_path.h"
+#include "util/file_read.h"
+
+namespace tillora {
+
+// A fresh program folder for one test, removed afterwards.
+class TempAppDir {
+public:
+    TempAppDir() {
+        char pattern[] = "/tmp/tillora-test-XXXXXX";
+        path_ = mkdtemp(pattern);
+        SetAppPath(path_);
+    }
+    ~TempAppDir() {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempAppDir(const TempAppDir&) = delete;
+    TempAppDir& operator=(const TempAppDir&) = delete;
+
+    std::string File(const std::string& name) const { return GetAppPath() + name; }
+
+private:
+    std::string path_;
+};
+
+// The whole content of a file; empty when it cannot be read.
+inline std::string ReadTestFile(const std::string& path) {
+    std::string bytes;
+    std::string error;
+    ReadFileBytes(path, bytes, error);
+    return bytes;
+}
+
+}  // namespace tillora

@@ -1,0 +1,37 @@
+#include "util/app_path.h"
+
+#include <filesystem>
+#include <mutex>
+
+namespace tillora {
+
+std::string ExecutableFolder();  // per platform
+
+namespace {
+std::mutex g_mutex;
+std::string g_appPath;
+}  // namespace
+
+std::string AddPathDelim(const std::string& path) {
+    const auto first = path.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const auto last = path.find_last_not_of(' ');
+    std::string out = path.substr(first, last - first + 1);
+    if (out.back() != PathDelim()) out += PathDelim();
+    return out;
+}
+
+void SetAppPath(const std::string& dir) {
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(dir, ec);
+    std::lock_guard lock(g_mutex);
+    g_appPath = AddPathDelim(ec ? dir : absolute.string());
+}
+
+std::string GetAppPath() {
+    std::lock_guard lock(g_mutex);
+    if (g_appPath.empty()) g_appPath = AddPathDelim(ExecutableFolder());
+    return g_appPath;
+}
+
+}  // namespace tillora

@@ -1,0 +1,23 @@
+#include <windows.h>
+
+#include <filesystem>
+
+#include "util/app_path.h"
+
+namespace tillora {
+
+char PathDelim() {
+    return '\\';
+}
+
+std::string ProgramBaseName() {
+    return "Tillora";
+}
+
+std::string ExecutableFolder() {
+    wchar_t buffer[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+    return std::filesystem::path(std::wstring(buffer, n)).parent_path().u8string();
+}
+
+}  // namespace tillora
