@@ -175,7 +175,8 @@ void TfSkMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
     ReleaseHookAndHotKey();
     if (popWindow_) popWindow_->close();
-    QCoreApplication::quit();
+    // Ends every event loop, also a nested wait for start-up work.
+    QCoreApplication::exit(0);
 }
 
 void TfSkMainForm::Mn_ExitClick() {

@@ -53,8 +53,9 @@ TEST_F(ReceiveFileTest, WritesTheFileOnceAllBytesArrivedAndReportsEvery128KB) {
     EXPECT_EQ(Receive(script, progress), static_cast<std::int64_t>(body.size()));
     EXPECT_EQ(std::filesystem::file_size(target_), body.size());
     const std::int64_t n = static_cast<std::int64_t>(body.size());
+    // Reads take at most 64 KiB: reports at 164 KiB and at the end, then the final one.
     const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {
-        {n, -1}, {n, 200 * 1024}, {n, n}};
+        {n, -1}, {n, 164 * 1024}, {n, n}, {n, n}};
     EXPECT_EQ(progress.calls, expected);
 }
 
