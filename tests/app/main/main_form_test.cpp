@@ -64,6 +64,15 @@ protected:
         ASSERT_EQ(tillora::SaveSettings(appDir_ + "settings.dat", stored), "OK");
     }
 
+    // A user in fixed-amount mode for 10.
+    void SaveFixedAmountUser() {
+        TReVavPara stored;
+        stored.UserId = "10001";
+        stored.SpyLdType = "G";
+        stored.SpSkAmt = "10";
+        SaveSettings(stored);
+    }
+
     // A main window whose update check and login answer at once.
     void MakeForm() {
         MainFormServices services;
@@ -154,11 +163,7 @@ TEST_F(MainFormTest, TypedAmountGoesToTheDialogAndCancelClearsIt) {
 }
 
 TEST_F(MainFormTest, FixedAmountOpensTheDialogAfterTheLoginAndStaysShown) {
-    TReVavPara stored;
-    stored.UserId = "10001";
-    stored.SpyLdType = "G";
-    stored.SpSkAmt = "10";
-    SaveSettings(stored);
+    SaveFixedAmountUser();
     MakeForm();
     ShowUntilLoggedIn();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogAmounts_.empty(); }, 3000));
@@ -229,11 +234,7 @@ class ExitDuringStartUpTest : public MainFormTest, public testing::WithParamInte
 
 TEST_P(ExitDuringStartUpTest, EndsAtOnceAndStartsNothing) {
     const bool duringLogin = GetParam();
-    TReVavPara stored;
-    stored.UserId = "10001";
-    stored.SpyLdType = "G";
-    stored.SpSkAmt = "10";
-    SaveSettings(stored);
+    SaveFixedAmountUser();
     MakeForm();
     auto release = std::make_shared<std::promise<void>>();
     std::shared_future<void> released = release->get_future().share();
