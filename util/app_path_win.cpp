@@ -22,9 +22,8 @@ std::string ExecutableFile() {
 }
 
 std::string ExecutableFolder() {
-    wchar_t buffer[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    return std::filesystem::path(std::wstring(buffer, n)).parent_path().u8string();
+    const std::string file = ExecutableFile();
+    return file.substr(0, file.find_last_of("\\/"));
 }
 
 }  // namespace tillora
