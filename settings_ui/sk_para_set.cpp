@@ -29,7 +29,7 @@ constexpr int kLabelX = 40;
 constexpr int kFieldX = 140;
 constexpr int kFieldWidth = 220;
 constexpr int kRowHeight = 24;
-const QColor kLeftColor(52, 73, 94);
+const QColor kLeftColor(62, 70, 86);
 const QColor kButtonColor(47, 155, 186);
 
 const std::vector<std::string> kMenuLines = {"BPara_base=基本信息", "BPara_Zf=支付设置",
@@ -97,7 +97,7 @@ TfSkParaSet::~TfSkParaSet() = default;
 
 void TfSkParaSet::FormCreate() {
     setWindowFlag(Qt::FramelessWindowHint);
-    setWindowTitle(QStringLiteral("Tillora-Win版"));
+    setWindowTitle(QStringLiteral("Tillora-参数设置"));
     setFixedSize(kClientWidth, kClientHeight);
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(12);
