@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_report.h"
 #include "config/service_config.h"
 #include "payclient/pay_operations.h"
 #include "sandbox_process.h"
@@ -25,18 +26,9 @@
 namespace tillora {
 namespace {
 
-using Steady = std::chrono::steady_clock;
-
-double Ms(Steady::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-void Report(const char* what, std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const auto at = [&](double q) { return values[static_cast<size_t>(q * (values.size() - 1))]; };
-    std::printf("%-34s median %7.2f ms  p90 %7.2f ms  max %7.2f ms  (n=%zu)\n", what, at(0.5),
-                at(0.9), values.back(), values.size());
-}
+using bench::Ms;
+using bench::Report;
+using bench::Steady;
 
 // Notes when a widget has been painted.
 class PaintWatch : public QObject {

@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "settings_ui/bill_range.h"
-#include "settings_ui/bill_rules.h"
 #include "util/file_write.h"
 
 namespace tillora::cli {
@@ -12,20 +11,16 @@ namespace tillora::cli {
 void PrintBillRow(const TBillRow& row) {
     char amount[64];
     std::snprintf(amount, sizeof amount, "%.2f", row.PayAmt);
-    PrintValue("row", row.OperDate + "|" + row.OutTradeNo + "|" + std::to_string(row.iStatus) + "|" +
-                          amount + "|" + row.doPrint + "|" + row.doReturn + "|" +
+    PrintValue("row", row.OperDate + "|" + row.OutTradeNo + "|" + std::to_string(row.iStatus) +
+                          "|" + amount + "|" + row.doPrint + "|" + row.doReturn + "|" +
                           std::to_string(row.PayChannel));
 }
 
 int RunAllBills(const Options& options) {
     TReVavPara settings;
     if (!LoadSettingsOrReport(settings)) return kExitFailure;
-    const WholeBillRange range = FetchWholeBillRange(
-        [&](std::vector<TBillRow>& rows, int pageIndex, int pageSize) {
-            return GetFlowList(rows, settings.UserId, options.at("begin"), options.at("end"),
-                               pageIndex, pageSize);
-        },
-        kBillPageSize);
+    const WholeBillRange range =
+        FetchWholeBillRange(GetFlowList, settings.UserId, options.at("begin"), options.at("end"));
     std::string status = range.status;
     if (status == "OK" && options.count("csv")) {
         status = WriteFileDurably(options.at("csv"), BillsCsv(range.rows));

@@ -127,7 +127,8 @@ int RunLogin(const std::vector<std::string>& args) {
 int RunBills(const std::vector<std::string>& args) {
     const auto options = ParseOptions(args, {"begin", "end"}, {"page", "csv"}, {"all"});
     const char* usage =
-        "usage: bills --begin \"YYYY-MM-DD HH:MM:SS\" --end \"...\" [--page N | --all [--csv FILE]]";
+        "usage: bills --begin \"YYYY-MM-DD HH:MM:SS\" --end \"...\" [--page N | --all [--csv "
+        "FILE]]";
     if (!options || (options->count("csv") && !options->count("all"))) return UsageError(usage);
     if (options->count("all")) return RunAllBills(*options);
     const std::string page = options->count("page") ? options->at("page") : "0";

@@ -51,13 +51,20 @@ QVariant TBillTable::data(const QModelIndex& index, int role) const {
     }
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
-        case OperDate: return QString::fromStdString(row.OperDate);
-        case OutTradeNo: return QString::fromStdString(row.OutTradeNo);
-        case iStatus: return QString::fromStdString(BillStatusCaption(row.iStatus));
-        case PayAmt: return AmountText(row.PayAmt);
-        case doPrint: return QString::fromStdString(row.doPrint);
-        case doReturn: return QString::fromStdString(row.doReturn);
-        default: return {};
+        case OperDate:
+            return QString::fromStdString(row.OperDate);
+        case OutTradeNo:
+            return QString::fromStdString(row.OutTradeNo);
+        case iStatus:
+            return QString::fromStdString(BillStatusCaption(row.iStatus));
+        case PayAmt:
+            return AmountText(row.PayAmt);
+        case doPrint:
+            return QString::fromStdString(row.doPrint);
+        case doReturn:
+            return QString::fromStdString(row.doReturn);
+        default:
+            return {};
     }
 }
 

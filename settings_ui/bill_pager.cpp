@@ -13,8 +13,7 @@ int PagerPageCount(int recordCount, int pageSize) {
 
 PagerLook PagerLookFor(int recordCount, int pageCount, int currentPage) {
     PagerLook look;
-    look.currPage =
-        "第<" + std::to_string(currentPage) + "/" + std::to_string(pageCount) + ">页";
+    look.currPage = "第<" + std::to_string(currentPage) + "/" + std::to_string(pageCount) + ">页";
     look.recInfo = "记录<" + std::to_string(recordCount) + ">条";
     look.first = currentPage != 1;
     look.previous = currentPage > 1;
@@ -40,7 +39,8 @@ std::optional<PagerControl> ParsePagerControlName(const std::string& name) {
     const std::size_t third = name.find('_', second + 1);
     PagerControl control;
     control.kind = name.substr(0, first);
-    control.gridName = name.substr(second + 1, third == std::string::npos ? third : third - second - 1);
+    control.gridName =
+        name.substr(second + 1, third == std::string::npos ? third : third - second - 1);
     control.barName = name.substr(first + 1, second - first) + control.gridName;
     return control;
 }

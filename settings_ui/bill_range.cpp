@@ -70,6 +70,15 @@ WholeBillRange FetchWholeBillRange(const BillPageFetch& fetch, int pageSize) {
     return range;
 }
 
+WholeBillRange FetchWholeBillRange(const FlowListFunction& getFlowList, const std::string& userId,
+                                   const std::string& begin, const std::string& end) {
+    return FetchWholeBillRange(
+        [&](std::vector<TBillRow>& rows, int pageIndex, int pageSize) {
+            return getFlowList(rows, userId, begin, end, pageIndex, pageSize);
+        },
+        kBillPageSize);
+}
+
 BillTotals BillTotalsOf(const std::vector<TBillRow>& rows) {
     BillTotals totals;
     for (const TBillRow& row : rows) {
@@ -100,13 +109,9 @@ std::string BillTotalsText(const BillTotals& totals) {
 std::string BillsCsv(const std::vector<TBillRow>& rows) {
     std::string csv = "\xEF\xBB\xBF时间,交易号,类型/状态,金额,打印,操作,渠道\r\n";
     for (const TBillRow& row : rows) {
-        const std::string fields[] = {row.OperDate,
-                                      row.OutTradeNo,
-                                      BillStatusCaption(row.iStatus),
-                                      YuanText(Fen(row.PayAmt)),
-                                      row.doPrint,
-                                      row.doReturn,
-                                      BillChannelName(row.PayChannel)};
+        const std::string fields[] = {
+            row.OperDate, row.OutTradeNo, BillStatusCaption(row.iStatus), YuanText(Fen(row.PayAmt)),
+            row.doPrint,  row.doReturn,   BillChannelName(row.PayChannel)};
         for (std::size_t i = 0; i < std::size(fields); ++i) {
             csv += (i == 0 ? "" : ",") + CsvField(fields[i]);
         }

@@ -22,15 +22,23 @@ struct WholeBillRange {
 // fetch starts over when the count read does not match the server's total.
 WholeBillRange FetchWholeBillRange(const BillPageFetch& fetch, int pageSize);
 
+// The same for the account's range through a GetFlowList-shaped function,
+// ten rows a request as the bill page asks for them.
+using FlowListFunction = std::function<FlowListResult(
+    std::vector<TBillRow>& rows, const std::string& userId, const std::string& begin,
+    const std::string& end, int pageIndex, int pageSize)>;
+WholeBillRange FetchWholeBillRange(const FlowListFunction& getFlowList, const std::string& userId,
+                                   const std::string& begin, const std::string& end);
+
 // Sums in fen, so no rounding creeps in.
 struct ChannelTotal {
     int count = 0;
     long long fen = 0;
 };
 struct BillTotals {
-    ChannelTotal weChat;      // confirmed payments (refunded ones included)
+    ChannelTotal weChat;  // confirmed payments (refunded ones included)
     ChannelTotal alipay;
-    ChannelTotal refunded;    // of those, the refunded ones
+    ChannelTotal refunded;  // of those, the refunded ones
     int unconfirmed = 0;
 };
 BillTotals BillTotalsOf(const std::vector<TBillRow>& rows);

@@ -8,16 +8,26 @@ namespace tillora {
 
 std::string BillStatusCaption(int status) {
     switch (status) {
-        case 0: return "未确认";
-        case 11: return "支付宝";
-        case 12: return "微信";
-        case 13: return "哆啦宝";
-        case 14: return "扫呗";
-        case 21: return "支付宝-已退";
-        case 22: return "微信-已退";
-        case 23: return "哆啦宝-已退";
-        case 24: return "扫呗-已退";
-        default: return "";
+        case 0:
+            return "未确认";
+        case 11:
+            return "支付宝";
+        case 12:
+            return "微信";
+        case 13:
+            return "哆啦宝";
+        case 14:
+            return "扫呗";
+        case 21:
+            return "支付宝-已退";
+        case 22:
+            return "微信-已退";
+        case 23:
+            return "哆啦宝-已退";
+        case 24:
+            return "扫呗-已退";
+        default:
+            return "";
     }
 }
 
@@ -52,8 +62,9 @@ std::string PlainAmountText(double amount) {
 }
 
 std::vector<std::string> ReprintLines(const TBillRow& row) {
-    return {"SkTypeCn=" + BillChannelName(row.PayChannel), "SkAmount=" + PlainAmountText(row.PayAmt),
-            "SkFlowNo=" + row.OutTradeNo, "SkOperDate=" + row.OperDate};
+    return {"SkTypeCn=" + BillChannelName(row.PayChannel),
+            "SkAmount=" + PlainAmountText(row.PayAmt), "SkFlowNo=" + row.OutTradeNo,
+            "SkOperDate=" + row.OperDate};
 }
 
 std::vector<TBillRow> FilterBills(const std::vector<TBillRow>& rows, const std::string& billType) {
@@ -80,10 +91,14 @@ DateRange QuickRangeDates(QuickRange range, std::chrono::year_month_day today) {
         return std::chrono::year_month_day{day - std::chrono::days{days}};
     };
     switch (range) {
-        case QuickRange::Yesterday: return {before(1), before(1)};
-        case QuickRange::Last7: return {before(7), today};
-        case QuickRange::Last30: return {before(30), today};
-        case QuickRange::Today: break;
+        case QuickRange::Yesterday:
+            return {before(1), before(1)};
+        case QuickRange::Last7:
+            return {before(7), today};
+        case QuickRange::Last30:
+            return {before(30), today};
+        case QuickRange::Today:
+            break;
     }
     return {today, today};
 }

@@ -97,8 +97,8 @@ void TGridPager::SetControlsEnabled(bool on) {
     }
 }
 
-QString BuildGridPager(QWidget& owner, QWidget& grid, int pageSize, int recordCount,
-                       int barNumber, TGridPager::PageHandler handler) {
+QString BuildGridPager(QWidget& owner, QWidget& grid, int pageSize, int recordCount, int barNumber,
+                       TGridPager::PageHandler handler) {
     const QString name =
         QString::fromStdString(PagerBarName(barNumber, grid.objectName().toStdString()));
     auto* bar = owner.findChild<TGridPager*>(name);

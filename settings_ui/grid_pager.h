@@ -59,7 +59,7 @@ private:
 
 // Creates the bar "PnPage<n>_<grid>" under the grid (or reuses the owner's
 // bar of that name), resets it to page 1 for `recordCount` and answers its name.
-QString BuildGridPager(QWidget& owner, QWidget& grid, int pageSize, int recordCount,
-                       int barNumber, TGridPager::PageHandler handler);
+QString BuildGridPager(QWidget& owner, QWidget& grid, int pageSize, int recordCount, int barNumber,
+                       TGridPager::PageHandler handler);
 
 }  // namespace tillora

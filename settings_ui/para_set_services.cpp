@@ -35,7 +35,8 @@ std::vector<std::string> PresentSerialPorts() {
 ParaSetServices DefaultParaSetServices(TReVavPara& para) {
     ParaSetServices services;
     services.para = &para;
-    services.printReceipt = [](const std::vector<std::string>& request, const TReVavPara& settings) {
+    services.printReceipt = [](const std::vector<std::string>& request,
+                               const TReVavPara& settings) {
         return PrintReceipt(request, settings);
     };
     services.listPrinters = InstalledPrinters;

@@ -8,6 +8,7 @@
 #include "capture/region_capture.h"
 #include "settings/account_api.h"
 #include "settings/settings_record.h"
+#include "settings_ui/bill_range.h"
 
 class QWidget;
 
@@ -24,10 +25,7 @@ struct ParaSetServices {
     std::function<AccountLoginResult(const std::string& userId, const std::string& password,
                                      const std::string& shopName)>
         accountLogin = AccountLogin;
-    std::function<FlowListResult(std::vector<TBillRow>& rows, const std::string& userId,
-                                 const std::string& begin, const std::string& end, int pageIndex,
-                                 int pageSize)>
-        getFlowList = GetFlowList;
+    FlowListFunction getFlowList = GetFlowList;
 
     // The data module's collect operation ("CheckPay", "ClearPay"); it shows
     // its own progress and failures.

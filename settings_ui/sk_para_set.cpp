@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -141,8 +142,8 @@ void TfSkParaSet::FormCreate() {
     PageControl1 = new QStackedWidget(panel2);
     PanelBottom = new QFrame(panel2);
     PanelBottom->setGeometry(0, panel2->height() - kBottomHeight, panel2->width(), kBottomHeight);
-    BtnSet = MakeButton(PanelBottom, QStringLiteral("保存更改(&S)"), panel2->width() - 150, 10,
-                        120, 30);
+    BtnSet =
+        MakeButton(PanelBottom, QStringLiteral("保存更改(&S)"), panel2->width() - 150, 10, 120, 30);
     connect(BtnSet, &QAbstractButton::clicked, this, &TfSkParaSet::BtnSetClick);
 
     pages_ = {{QStringLiteral("基本信息"), BuildBasePage()},
@@ -187,8 +188,7 @@ QWidget* TfSkParaSet::BuildPayPage() {
     const auto addCheck = [page](const QString& text, int y) {
         return Place(new QCheckBox(text, page), kLabelX, y, 420);
     };
-    eUseWholeKeyHook =
-        addCheck(QStringLiteral("主程序隐藏时是否自动识别微信/支付宝付款"), 230);
+    eUseWholeKeyHook = addCheck(QStringLiteral("主程序隐藏时是否自动识别微信/支付宝付款"), 230);
     ENetPaySound = addCheck(QStringLiteral("微信/支付宝付款成功后语音提示"), 265);
     ePopFormHalfTran = addCheck(QStringLiteral("悬浮窗半透明显示"), 300);
     return page;
@@ -218,6 +218,9 @@ QWidget* TfSkParaSet::BuildAdvancedPage() {
     ImOcr->setScaledContents(true);
     LSpSkAmt = AddLabel(page, QStringLiteral("固定收款金额"), kLabelX, 80);
     eSpSkAmt = MakeEdit(page, 80, 12);
+    // Typing keeps to plain amounts up to 99999; a stored text shows as it is.
+    eSpSkAmt->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,5}(\\.\\d{0,2})?")), eSpSkAmt));
 
     AddHeading(page, QStringLiteral("打印设置"), 195);
     AddLabel(page, QStringLiteral("驱动名称"), kLabelX, 225);
@@ -268,10 +271,12 @@ QWidget* TfSkParaSet::BuildBillPage() {
     LbBusy->hide();
     connect(BtnSaaSMain, &QAbstractButton::clicked, this, &TfSkParaSet::BtnSaaSMainClick);
     connect(BtnExport, &QAbstractButton::clicked, this, &TfSkParaSet::BtnExportClick);
-    connect(BtnToday, &QAbstractButton::clicked, this, [this] { QuickRangeClick(QuickRange::Today); });
+    connect(BtnToday, &QAbstractButton::clicked, this,
+            [this] { QuickRangeClick(QuickRange::Today); });
     connect(BtnYesToday, &QAbstractButton::clicked, this,
             [this] { QuickRangeClick(QuickRange::Yesterday); });
-    connect(BtnLast7, &QAbstractButton::clicked, this, [this] { QuickRangeClick(QuickRange::Last7); });
+    connect(BtnLast7, &QAbstractButton::clicked, this,
+            [this] { QuickRangeClick(QuickRange::Last7); });
     connect(BtnLast30, &QAbstractButton::clicked, this,
             [this] { QuickRangeClick(QuickRange::Last30); });
 

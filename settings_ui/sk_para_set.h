@@ -154,6 +154,8 @@ private:
     void SetBillDefaults();
     bool BeginRequest();
     void EndRequest();
+    void FetchBillPage(int pageIndex, std::function<void(const FlowListResult&)> done);
+    void RestorePager(int currentPage);
     void FetchTotals();
     void ShowBillRows(std::vector<TBillRow> rows);
     void ReloadBillPage();

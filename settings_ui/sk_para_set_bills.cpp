@@ -86,10 +86,39 @@ void TfSkParaSet::EndRequest() {
     for (QWidget* control : std::initializer_list<QWidget*>{BtnSaaSMain, BtnExport, BtnLogIn}) {
         control->setEnabled(true);
     }
+    if (TGridPager* pager = Pager()) RestorePager(pager->CurrentPage());
 }
 
 void TfSkParaSet::ShowBillRows(std::vector<TBillRow> rows) {
     dgPayHis->Table().SetRows(FilterBills(rows, billFilter_));
+}
+
+// Fetches one page of the remembered range off the UI thread, shows its rows
+// (also those read before a failure) and hands the reply on.
+void TfSkParaSet::FetchBillPage(int pageIndex, std::function<void(const FlowListResult&)> done) {
+    if (!BeginRequest()) return;
+    RunOffUiThread<PageReply>(
+        this,
+        [fetch = services_.getFlowList, userId = para_.UserId, begin = billBegin_, end = billEnd_,
+         pageIndex] {
+            PageReply reply;
+            reply.result = fetch(reply.rows, userId, begin, end, pageIndex, kBillPageSize);
+            return reply;
+        },
+        [this, done = std::move(done)](PageReply reply) {
+            EndRequest();
+            ShowBillRows(std::move(reply.rows));
+            done(reply.result);
+        });
+}
+
+// The bar with its stored counts at `currentPage`, its controls enabled as
+// that page allows.
+void TfSkParaSet::RestorePager(int currentPage) {
+    if (TGridPager* pager = Pager()) {
+        pager->Update(pager->RecordCountText().toInt(), pager->PageCount(), currentPage,
+                      [this](QWidget* control) { GridPagerClick(control); });
+    }
 }
 
 void TfSkParaSet::BtnSaaSMainClick() {
@@ -97,35 +126,21 @@ void TfSkParaSet::BtnSaaSMainClick() {
         services_.showInfo(QString::fromUtf8(kNotLoggedInText));
         return;
     }
-    if (!BeginRequest()) return;
+    if (requestRunning_) return;
     billBegin_ = RangeBeginText(DateText(eBDate->date()), TimeText(*BTime));
     billEnd_ = RangeEndText(DateText(eEDate->date()), TimeText(*ETime));
     billFilter_ = eBillType->Key();
-    RunOffUiThread<PageReply>(
-        this,
-        [fetch = services_.getFlowList, userId = para_.UserId, begin = billBegin_,
-         end = billEnd_] {
-            PageReply reply;
-            reply.result = fetch(reply.rows, userId, begin, end, 0, kBillPageSize);
-            return reply;
-        },
-        [this](PageReply reply) {
-            EndRequest();
-            ShowBillRows(reply.rows);
-            if (reply.result.status != "OK") {
-                if (TGridPager* pager = Pager()) {
-                    pager->Update(pager->RecordCountText().toInt(), pager->PageCount(),
-                                  pager->CurrentPage(), [this](QWidget* control) { GridPagerClick(control); });
-                }
-                services_.showInfo(QString::fromStdString(reply.result.status));
-                return;
-            }
-            const bool filtered = billFilter_ == "1" || billFilter_ == "2";
-            const int records = filtered ? dgPayHis->Table().rowCount() : reply.result.total;
-            pagerName_ = BuildGridPager(*this, *dgPayHis, kBillPageSize, records, 0,
-                                        [this](QWidget* control) { GridPagerClick(control); });
-            FetchTotals();
-        });
+    FetchBillPage(0, [this](const FlowListResult& result) {
+        if (result.status != "OK") {
+            services_.showInfo(QString::fromStdString(result.status));
+            return;
+        }
+        const bool filtered = billFilter_ == "1" || billFilter_ == "2";
+        const int records = filtered ? dgPayHis->Table().rowCount() : result.total;
+        pagerName_ = BuildGridPager(*this, *dgPayHis, kBillPageSize, records, 0,
+                                    [this](QWidget* control) { GridPagerClick(control); });
+        FetchTotals();
+    });
 }
 
 void TfSkParaSet::GridPagerClick(QWidget* sender) {
@@ -133,47 +148,22 @@ void TfSkParaSet::GridPagerClick(QWidget* sender) {
     if (!name) return;
     auto* pager = findChild<TGridPager*>(QString::fromStdString(name->barName));
     if (!pager || !findChild<QWidget*>(QString::fromStdString(name->gridName))) return;
-    const std::string comboValue = pager->Pages()->Key();
-    const auto page =
-        PagerTargetPage(name->kind, pager->CurrentPage(), pager->PageCount(), comboValue);
-    if (!page || !BeginRequest()) return;
-    RunOffUiThread<PageReply>(
-        this,
-        [fetch = services_.getFlowList, userId = para_.UserId, begin = billBegin_, end = billEnd_,
-         index = *page - 1] {
-            PageReply reply;
-            reply.result = fetch(reply.rows, userId, begin, end, index, kBillPageSize);
-            return reply;
-        },
-        [this, pager, target = *page](PageReply reply) {
-            EndRequest();
-            ShowBillRows(reply.rows);
-            const bool ok = reply.result.status == "OK";
-            const int records = pager->RecordCountText().toInt();
-            pager->Update(records, pager->PageCount(), ok ? target : pager->CurrentPage(),
-                          [this](QWidget* control) { GridPagerClick(control); });
-            if (!ok) services_.showError(QString::fromStdString(reply.result.status));
-        });
+    const auto page = PagerTargetPage(name->kind, pager->CurrentPage(), pager->PageCount(),
+                                      pager->Pages()->Key());
+    if (!page || requestRunning_) return;
+    FetchBillPage(*page - 1, [this, target = *page](const FlowListResult& result) {
+        if (result.status == "OK") {
+            RestorePager(target);
+        } else {
+            services_.showError(QString::fromStdString(result.status));
+        }
+    });
 }
 
 void TfSkParaSet::ReloadBillPage() {
     TGridPager* pager = Pager();
-    if (!pager || !BeginRequest()) return;
-    RunOffUiThread<PageReply>(
-        this,
-        [fetch = services_.getFlowList, userId = para_.UserId, begin = billBegin_, end = billEnd_,
-         index = pager->CurrentPage() - 1] {
-            PageReply reply;
-            reply.result = fetch(reply.rows, userId, begin, end, index, kBillPageSize);
-            return reply;
-        },
-        [this, pager](PageReply reply) {
-            EndRequest();
-            ShowBillRows(reply.rows);
-            pager->Update(pager->RecordCountText().toInt(), pager->PageCount(),
-                          pager->CurrentPage(), [this](QWidget* control) { GridPagerClick(control); });
-            FetchTotals();
-        });
+    if (!pager || requestRunning_) return;
+    FetchBillPage(pager->CurrentPage() - 1, [this](const FlowListResult&) { FetchTotals(); });
 }
 
 // The totals of the whole queried range; a later query's totals win.
@@ -182,19 +172,15 @@ void TfSkParaSet::FetchTotals() {
     LbTotals->setText(QStringLiteral("合计：正在统计…"));
     RunOffUiThread<WholeBillRange>(
         this,
-        [fetch = services_.getFlowList, userId = para_.UserId, begin = billBegin_,
-         end = billEnd_] {
-            return FetchWholeBillRange(
-                [&](std::vector<TBillRow>& rows, int index, int size) {
-                    return fetch(rows, userId, begin, end, index, size);
-                },
-                kBillPageSize);
+        [fetch = services_.getFlowList, userId = para_.UserId, begin = billBegin_, end = billEnd_] {
+            return FetchWholeBillRange(fetch, userId, begin, end);
         },
         [this, generation](WholeBillRange range) {
             if (generation != totalsGeneration_) return;
             LbTotals->setText(range.status == "OK"
                                   ? QString::fromStdString(BillTotalsText(BillTotalsOf(range.rows)))
-                                  : QStringLiteral("合计：") + QString::fromStdString(range.status));
+                                  : QStringLiteral("合计：") +
+                                        QString::fromStdString(range.status));
         });
 }
 
@@ -212,11 +198,7 @@ void TfSkParaSet::BtnExportClick() {
          begin = RangeBeginText(DateText(eBDate->date()), TimeText(*BTime)),
          end = RangeEndText(DateText(eEDate->date()), TimeText(*ETime)),
          path = file.toStdString()] {
-            const WholeBillRange range = FetchWholeBillRange(
-                [&](std::vector<TBillRow>& rows, int index, int size) {
-                    return fetch(rows, userId, begin, end, index, size);
-                },
-                kBillPageSize);
+            const WholeBillRange range = FetchWholeBillRange(fetch, userId, begin, end);
             if (range.status != "OK") return range.status;
             const std::string status = WriteFileDurably(path, BillsCsv(range.rows));
             return status == "OK" ? "已导出 " + std::to_string(range.rows.size()) + " 条账单"
@@ -224,17 +206,14 @@ void TfSkParaSet::BtnExportClick() {
         },
         [this](std::string message) {
             EndRequest();
-            if (TGridPager* pager = Pager()) {
-                pager->Update(pager->RecordCountText().toInt(), pager->PageCount(),
-                              pager->CurrentPage(), [this](QWidget* control) { GridPagerClick(control); });
-            }
             services_.showInfo(QString::fromStdString(message));
         });
 }
 
 void TfSkParaSet::dgPayHisCellClick(int row, int column) {
     const auto& rows = dgPayHis->Table().Rows();
-    if (row < 0 || row >= static_cast<int>(rows.size()) || requestRunning_ || actionRunning_) return;
+    if (row < 0 || row >= static_cast<int>(rows.size()) || requestRunning_ || actionRunning_)
+        return;
     const TBillRow bill = rows[static_cast<std::size_t>(row)];
     if (!BillRowActs(bill)) return;
     actionRunning_ = true;

@@ -73,8 +73,8 @@ void TfSkParaSet::LoadControls() {
 void TfSkParaSet::ApplyVisibility() {
     const ParaSetVisibility shown =
         VisibilityFor(eSpyLdType->Key(), ePrtDrvName->Key(), eUserType->Key());
-    for (QWidget* control : std::initializer_list<QWidget*>{LRcvComPort, eRcvComPort, LSendComPort,
-                                                            eSendComPort, LDisComRate, EDisComRate}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             LRcvComPort, eRcvComPort, LSendComPort, eSendComPort, LDisComRate, EDisComRate}) {
         control->setVisible(shown.serial);
     }
     for (QWidget* control :

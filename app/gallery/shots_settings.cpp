@@ -18,7 +18,7 @@ FlowListResult SampleBills(std::vector<TBillRow>& rows, int pageIndex, int pageS
     constexpr int kCount = 23;
     for (int i = pageIndex * pageSize; i < (pageIndex + 1) * pageSize && i < kCount; ++i) {
         const int status = i == 0 ? 0 : i == 3 ? 22 : i % 4 == 1 ? 11 : 12;
-        char stamp[32];
+        char stamp[64];
         std::snprintf(stamp, sizeof stamp, "2026-12-17 %02d:%02d:15", 18 - i / 4, 59 - 2 * i);
         rows.push_back(BillRowFromRecord(stamp, "ReVav-10001-20261217" + std::to_string(185915 - i),
                                          status, status == 11 ? 0 : 1, 12.5 + 3 * i));
@@ -51,9 +51,8 @@ QImage RenderPage(int page) {
     services.listPrinters = [] { return std::vector<std::string>{"Receipt"}; };
     services.listSerialPorts = [] { return std::vector<std::string>{}; };
     services.getFlowList = [](std::vector<TBillRow>& rows, const std::string&, const std::string&,
-                              const std::string&, int pageIndex, int pageSize) {
-        return SampleBills(rows, pageIndex, pageSize);
-    };
+                              const std::string&, int pageIndex,
+                              int pageSize) { return SampleBills(rows, pageIndex, pageSize); };
     TfSkParaSet window(services);
     window.OpenOnBillPage = page == 3;
     window.show();

@@ -10,8 +10,8 @@ namespace {
 using namespace std::chrono;
 
 TBillRow Bill(const std::string& tradeNo, int status, int channel, double amount) {
-    TBillRow row = BillRowFromRecord("2026-12-17 10:00:00", tradeNo, status, channel == 0 ? 1 : 0,
-                                     amount);
+    TBillRow row =
+        BillRowFromRecord("2026-12-17 10:00:00", tradeNo, status, channel == 0 ? 1 : 0, amount);
     return row;
 }
 
@@ -75,9 +75,9 @@ TEST(BillRules, StatusActionsAndReprint) {
     EXPECT_EQ(BillPayKind(0), 0);
 
     TBillRow row = Bill("ReVav-10001-1", 11, 1, 12.5);
-    EXPECT_EQ(ReprintLines(row),
-              (std::vector<std::string>{"SkTypeCn=支付宝", "SkAmount=12.5", "SkFlowNo=ReVav-10001-1",
-                                        "SkOperDate=2026-12-17 10:00:00"}));
+    EXPECT_EQ(ReprintLines(row), (std::vector<std::string>{"SkTypeCn=支付宝", "SkAmount=12.5",
+                                                           "SkFlowNo=ReVav-10001-1",
+                                                           "SkOperDate=2026-12-17 10:00:00"}));
     row.PayChannel = 7;
     EXPECT_EQ(ReprintLines(row)[0], "SkTypeCn=未知");
     EXPECT_EQ(PlainAmountText(100), "100");

@@ -26,7 +26,6 @@ protected:
         services_.getFlowList = [this](std::vector<TBillRow>& rows, const std::string&,
                                        const std::string&, const std::string&, int index,
                                        int size) {
-            ++fetches_;
             rows.clear();
             if (!failure_.empty()) return FlowListResult{failure_, 0};
             for (int i = index * size; i < (index + 1) * size && i < int(server_.size()); ++i) {
@@ -56,7 +55,6 @@ protected:
 
     std::vector<TBillRow> server_;
     std::vector<std::string> collects_;
-    int fetches_ = 0;
     std::string failure_;
 };
 
@@ -105,18 +103,19 @@ TEST_F(BillPage, PagingKeepsCountsAndTheFilterShowsOneChannel) {
     EXPECT_EQ(window.dgPayHis->model()->rowCount(), 3);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.LbTotals->text().contains("微信"); }, 5000));
     EXPECT_EQ(window.LbTotals->text().toStdString(),
-              "合计：微信 4笔 6.00元  支付宝 8笔 12.00元  已退 0笔 0.00元  未确认 1笔");
+              "合计：微信 8笔 12.00元  支付宝 4笔 6.00元  已退 0笔 0.00元  未确认 1笔");
 
     window.eBillType->SetKey("1");
     window.BtnSaaSMain->click();
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(pager->RecInfo()->text(), "记录<4>条");
+    EXPECT_EQ(pager->RecInfo()->text(), "记录<6>条");
     EXPECT_EQ(pager->CurrPage()->text(), "第<1/1>页");
     EXPECT_FALSE(pager->Pages()->isEnabled());
 }
 
 TEST_F(BillPage, FailedPageTurnReportsAndEnablesTheBarAgain) {
     TfSkParaSet& window = Query();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.LbTotals->text().contains("笔"); }, 5000));
     failure_ = "数据访问失败";
     window.Pager()->Next()->click();
     ASSERT_TRUE(WaitIdle());

@@ -58,16 +58,19 @@ protected:
     void Prepare(int payments) {
         ASSERT_EQ(sandbox_.error(), "");
         const std::string dir = sandbox_.appDir();
-        ASSERT_EQ(test::RunCli(dir, {"settings", "set", "UserId=10001", "UserPass=demo1234",
-                                     "NetPay=G", "NetPaySound=N", "SkAutoPrtBill=N",
-                                     "KeyTimeOut=50"})
-                      .exitCode,
-                  0);
+        ASSERT_EQ(
+            test::RunCli(dir, {"settings", "set", "UserId=10001", "UserPass=demo1234", "NetPay=G",
+                               "NetPaySound=N", "SkAutoPrtBill=N", "KeyTimeOut=50"})
+                .exitCode,
+            0);
         for (int i = 0; i < payments; ++i) {
             NextSecond();
-            const std::string code = i == 24 ? kWeChatPending : i % 3 == 0 ? kAlipayPaid : kWeChatPaid;
+            const std::string code = i == 24      ? kWeChatPending
+                                     : i % 3 == 0 ? kAlipayPaid
+                                                  : kWeChatPaid;
             const std::string amount = std::to_string(i + 1) + ".50";
-            const int exitCode = test::RunCli(dir, {"pay", "--amount", amount, "--code", code}).exitCode;
+            const int exitCode =
+                test::RunCli(dir, {"pay", "--amount", amount, "--code", code}).exitCode;
             ASSERT_EQ(exitCode, i == 24 ? 3 : 0) << "payment " << i;
         }
         SetAppPath(dir);
@@ -85,7 +88,9 @@ protected:
                                          std::string& orderNo) {
             return dataModule_.CollectPayment(payType, command, code, amount, orderNo);
         };
-        services.showInfo = [this](const QString& text) { messages_.push_back(text.toStdString()); };
+        services.showInfo = [this](const QString& text) {
+            messages_.push_back(text.toStdString());
+        };
         services.showError = [this](const QString& text) {
             messages_.push_back("error: " + text.toStdString());
         };

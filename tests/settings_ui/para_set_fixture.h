@@ -26,7 +26,9 @@ protected:
         services_.versionText = "V20191121";
         services_.listPrinters = [] { return std::vector<std::string>{"Receipt"}; };
         services_.listSerialPorts = [] { return std::vector<std::string>{"/dev/ttyUSB0"}; };
-        services_.showInfo = [this](const QString& text) { messages_.push_back(text.toStdString()); };
+        services_.showInfo = [this](const QString& text) {
+            messages_.push_back(text.toStdString());
+        };
         services_.showError = [this](const QString& text) {
             messages_.push_back("error: " + text.toStdString());
         };

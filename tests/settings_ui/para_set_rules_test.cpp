@@ -44,7 +44,8 @@ TEST(ParaSetInputCheck, RefusesInTheOrderOfTheChecks) {
         {"no printer, bad counts", [](ParaSetInput& in) { in.PrtPageCnt = "x"; }, ""},
         {"key time-out letters", [](ParaSetInput& in) { in.KeyTimeOut = "2x"; },
          "键盘超时 不是一个合法的数据字格"},
-        {"key time-out 19", [](ParaSetInput& in) { in.KeyTimeOut = "19"; }, "键盘超时 20-200之间的数字！"},
+        {"key time-out 19", [](ParaSetInput& in) { in.KeyTimeOut = "19"; },
+         "键盘超时 20-200之间的数字！"},
         {"key time-out 20", [](ParaSetInput& in) { in.KeyTimeOut = "20"; }, ""},
         {"key time-out 200", [](ParaSetInput& in) { in.KeyTimeOut = "200"; }, ""},
         {"key time-out 201", [](ParaSetInput& in) { in.KeyTimeOut = "201"; },
@@ -123,9 +124,9 @@ TEST(ParaSetLists, HotKeysSerialPortsAndPrinters) {
         SerialPortItems({"/dev/ttyUSB0", "COM3"}, {"/dev/pts/7", "", "/dev/ttyUSB0"});
     std::vector<std::string> keys;
     for (const KeyCaption& port : ports) keys.push_back(port.key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6",
-                                              "COM7", "COM8", "COM9", "/dev/ttyUSB0",
-                                              "/dev/pts/7"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+                                        "COM8", "COM9", "/dev/ttyUSB0", "/dev/pts/7"}));
     EXPECT_EQ(PrinterItems({"Receipt"}).back().caption, "Receipt");
 }
 

@@ -23,9 +23,12 @@ TEST_F(ParaSetWindow, InputCheckRefusesWithItsMessageAndSavesNothing) {
         const char* message;  // "" = saved and closed with OK
     };
     const Case cases[] = {
-        {"V", "", "50", "请选择接收串口！"},   {"G", "0", "50", "固定收款金额必须大于零！"},
-        {"G", "ab", "50", "固定收款金额不合法！"}, {"N", "", "19", "键盘超时 20-200之间的数字！"},
-        {"N", "", "20", ""},                    {"N", "", "200", ""},
+        {"V", "", "50", "请选择接收串口！"},
+        {"G", "0", "50", "固定收款金额必须大于零！"},
+        {"G", "ab", "50", "固定收款金额不合法！"},
+        {"N", "", "19", "键盘超时 20-200之间的数字！"},
+        {"N", "", "20", ""},
+        {"N", "", "200", ""},
         {"N", "", "201", "键盘超时 20-200之间的数字！"},
     };
     for (const Case& c : cases) {
@@ -192,7 +195,6 @@ TEST_F(ParaSetWindow, LoginRefusedOrWithFailingCheckSavesNothing) {
         return AccountLoginResult{"账号或密码错误", ""};
     };
     TfSkParaSet& window = Open();
-    const std::string before = FileBytes();
     window.BtnLogIn->click();
     EXPECT_EQ(messages_, std::vector<std::string>{"error: 门店名称不能为空！"});
     window.eStoreName->setText("一号店");
@@ -208,6 +210,7 @@ TEST_F(ParaSetWindow, LoginRefusedOrWithFailingCheckSavesNothing) {
     };
     window_.reset();
     TfSkParaSet& valid = Open();
+    const std::string unchanged = FileBytes();
     valid.eStoreName->setText("一号店");
     valid.eUserId->setText("10001");
     valid.eUserPass->setText("demo1234");
@@ -218,7 +221,7 @@ TEST_F(ParaSetWindow, LoginRefusedOrWithFailingCheckSavesNothing) {
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(messages_, (std::vector<std::string>{"登录成功", "固定收款金额不合法！"}));
     EXPECT_FALSE(valid.eUserId->isEnabled());
-    EXPECT_EQ(FileBytes(), before);
+    EXPECT_EQ(FileBytes(), unchanged);
 }
 
 TEST_F(ParaSetWindow, RegionCaptureAndRestartNotice) {

@@ -55,8 +55,8 @@ protected:
     }
 
     std::string Cli(std::vector<std::string> words) const {
-        words.insert(words.begin(),
-                     {std::string(TILLORA_BIN_DIR) + "/tillora-cli", "--app-dir", sandbox_->appDir()});
+        words.insert(words.begin(), {std::string(TILLORA_BIN_DIR) + "/tillora-cli", "--app-dir",
+                                     sandbox_->appDir()});
         return DesktopSession::Run(words);
     }
 
