@@ -1,6 +1,6 @@
 #include "settings_ui/bill_rules.h"
 
-#include <charconv>
+#include <cmath>
 
 #include "payment/payment_code.h"
 
@@ -56,9 +56,13 @@ std::string BillChannelName(int payChannel) {
 }
 
 std::string PlainAmountText(double amount) {
-    char text[64];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, amount);
-    return ec == std::errc() ? std::string(text, end) : std::string("0");
+    const long long fen = std::llround(amount * 100);
+    std::string text = std::to_string(std::llabs(fen) / 100);
+    if (fen % 100 != 0) {
+        const long long cents = std::llabs(fen) % 100;
+        text += "." + std::to_string(cents / 10) + (cents % 10 ? std::to_string(cents % 10) : "");
+    }
+    return (fen < 0 ? "-" : "") + text;
 }
 
 std::vector<std::string> ReprintLines(const TBillRow& row) {

@@ -31,7 +31,7 @@ int BillPayKind(int status);
 
 // "微信", "支付宝" or "未知" for a row's PayChannel.
 std::string BillChannelName(int payChannel);
-// The amount as plain decimal text, shortest form (12.5, 100, 0.01).
+// The amount in whole fen as plain decimal text, shortest form (12.5, 100, 0.01).
 std::string PlainAmountText(double amount);
 // The receipt request of a reprint (SkTypeCn, SkAmount, SkFlowNo, SkOperDate).
 std::vector<std::string> ReprintLines(const TBillRow& row);

@@ -1,6 +1,8 @@
 // The bill page against an in-memory account server.
 #include <QLabel>
 #include <QTest>
+#include <memory>
+#include <mutex>
 
 #include "para_set_fixture.h"
 #include "settings_ui/bill_grid.h"
@@ -11,6 +13,24 @@
 namespace tillora {
 namespace {
 
+// The in-memory account server; shared with the window's worker threads,
+// which may outlive a test.
+struct BillServer {
+    std::vector<TBillRow> rows;
+    std::mutex mutex;
+    std::string failure;  // the status every request answers, when set
+
+    FlowListResult Page(std::vector<TBillRow>& page, int index, int size) {
+        std::lock_guard lock(mutex);
+        page.clear();
+        if (!failure.empty()) return {failure, 0};
+        for (int i = index * size; i < (index + 1) * size && i < int(rows.size()); ++i) {
+            page.push_back(rows[static_cast<std::size_t>(i)]);
+        }
+        return {"OK", static_cast<int>(rows.size())};
+    }
+};
+
 class BillPage : public ParaSetFixture {
 protected:
     void SetUp() override {
@@ -20,18 +40,14 @@ protected:
         para_.LoginUserId = "10001";
         para_.NetPay = "G";
         for (int i = 0; i < 13; ++i) {
-            server_.push_back(BillRowFromRecord("2026-12-17 10:00:00", "T" + std::to_string(i),
-                                                i == 0 ? 0 : 12, i % 3 == 0 ? 0 : 1, 1.5));
+            server_->rows.push_back(BillRowFromRecord("2026-12-17 10:00:00",
+                                                      "T" + std::to_string(i), i == 0 ? 0 : 12,
+                                                      i % 3 == 0 ? 0 : 1, 1.5));
         }
-        services_.getFlowList = [this](std::vector<TBillRow>& rows, const std::string&,
-                                       const std::string&, const std::string&, int index,
-                                       int size) {
-            rows.clear();
-            if (!failure_.empty()) return FlowListResult{failure_, 0};
-            for (int i = index * size; i < (index + 1) * size && i < int(server_.size()); ++i) {
-                rows.push_back(server_[static_cast<std::size_t>(i)]);
-            }
-            return FlowListResult{"OK", static_cast<int>(server_.size())};
+        services_.getFlowList = [server = server_](std::vector<TBillRow>& rows, const std::string&,
+                                                   const std::string&, const std::string&,
+                                                   int index, int size) {
+            return server->Page(rows, index, size);
         };
         services_.collectPayment = [this](const std::string& payType, const std::string& command,
                                           const std::string& code, std::string& amount,
@@ -53,25 +69,30 @@ protected:
         return window.dgPayHis->visualRect(window.dgPayHis->model()->index(row, column)).center();
     }
 
-    std::vector<TBillRow> server_;
+    std::shared_ptr<BillServer> server_ = std::make_shared<BillServer>();
     std::vector<std::string> collects_;
-    std::string failure_;
 };
 
 TEST_F(BillPage, DoubleClickOnTheActionCellChecksOnce) {
     TfSkParaSet& window = Query();
     ASSERT_EQ(window.dgPayHis->model()->rowCount(), 10);
     EXPECT_EQ(window.dgPayHis->model()->index(0, 5).data().toString(), "检查");
-    QTest::mouseDClick(window.dgPayHis->viewport(), Qt::LeftButton, {},
-                       CellCentre(window, 0, TBillTable::doReturn));
+    // What a window system delivers for a double click: a click, then a
+    // second press with its double-click event, and a release.
+    QWidget* cells = window.dgPayHis->viewport();
+    const QPoint cell = CellCentre(window, 0, TBillTable::doReturn);
+    QTest::mouseClick(cells, Qt::LeftButton, {}, cell);
+    QTest::mousePress(cells, Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(cells, Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, cell);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(collects_, std::vector<std::string>{"W CheckPay [] 1.5 T0"});
     EXPECT_EQ(messages_, std::vector<std::string>{"付款信息检查成功！"});
 }
 
 TEST_F(BillPage, RefundAsksFirstAndRefundedRowsDoNothing) {
-    server_[1].iStatus = 11;
-    server_[2].iStatus = 22;
+    server_->rows[1].iStatus = 11;
+    server_->rows[2].iStatus = 22;
     TfSkParaSet& window = Query();
     confirmAnswer_ = false;
     window.dgPayHisCellClick(1, TBillTable::doReturn);
@@ -116,7 +137,10 @@ TEST_F(BillPage, PagingKeepsCountsAndTheFilterShowsOneChannel) {
 TEST_F(BillPage, FailedPageTurnReportsAndEnablesTheBarAgain) {
     TfSkParaSet& window = Query();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.LbTotals->text().contains("笔"); }, 5000));
-    failure_ = "数据访问失败";
+    {
+        std::lock_guard lock(server_->mutex);
+        server_->failure = "数据访问失败";
+    }
     window.Pager()->Next()->click();
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(messages_, std::vector<std::string>{"error: 数据访问失败"});

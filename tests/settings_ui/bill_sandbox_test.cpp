@@ -19,6 +19,7 @@
 #include "cups_server.h"
 #include "print/receipt_printer.h"
 #include "sandbox_process.h"
+#include "settings/settings_file.h"
 #include "settings_ui/bill_grid.h"
 #include "settings_ui/bill_rules.h"
 #include "settings_ui/grid_pager.h"

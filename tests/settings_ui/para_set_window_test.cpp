@@ -1,11 +1,14 @@
 // The settings window on the offscreen platform with fake services.
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimeEdit>
 #include <atomic>
 #include <thread>
 
 #include "para_set_fixture.h"
+#include "settings_ui/bill_rules.h"
 #include "settings_ui/para_set_controls.h"
 #include "widgets/tqv_cust_form_md.h"
 #include "widgets/tqv_rz_button.h"
@@ -46,7 +49,8 @@ TEST_F(ParaSetWindow, InputCheckRefusesWithItsMessageAndSavesNothing) {
         } else {
             EXPECT_TRUE(messages_.empty());
             EXPECT_EQ(window.result(), QDialog::Accepted);
-            EXPECT_EQ(Stored().KeyTimeOut, std::stoi(c.keyTimeOut));
+            EXPECT_EQ(para_.KeyTimeOut, std::stoi(c.keyTimeOut));
+            EXPECT_NE(FileBytes(), before);
         }
     }
 }
@@ -59,9 +63,11 @@ TEST_F(ParaSetWindow, WithoutPrinterCountsAreNeitherCheckedNorShownButSaved) {
     EXPECT_FALSE(window.ePrtPageCnt->isVisible());
     EXPECT_FALSE(window.LPrtFooterCnt->isVisible());
     window.ePrtPageCnt->SetText("7x");
+    const std::string before = FileBytes();
     window.BtnSet->click();
     EXPECT_TRUE(messages_.empty());
-    EXPECT_EQ(Stored().PrtPageCnt, "7x");
+    EXPECT_EQ(para_.PrtPageCnt, "7x");
+    EXPECT_NE(FileBytes(), before);
 
     window_.reset();
     para_.PrtDrvName = "Receipt";
