@@ -225,13 +225,15 @@ TEST_F(BillSandbox, ReprintReachesThePrivateQueueWithTheRowsLines) {
     window_->BtnSaaSMain->click();
     ASSERT_TRUE(WaitIdle());
     const QString tradeNo = Cell(0, TBillTable::OutTradeNo);
+    const QString operDate = Cell(0, TBillTable::OperDate);
     window_->dgPayHisCellClick(0, TBillTable::doPrint);
     EXPECT_TRUE(messages_.empty()) << messages_.front();
     const std::string pdf = cups.WaitForJobFile(20000);
     ASSERT_NE(pdf, "");
     const std::string text = test::CommandOutput("pdftotext -layout '" + pdf + "' -");
     EXPECT_NE(text.find(tradeNo.toStdString()), std::string::npos) << text;
-    EXPECT_NE(text.find("支付宝"), std::string::npos) << text;
+    EXPECT_NE(text.find(operDate.toStdString()), std::string::npos) << text;
+    EXPECT_NE(text.find(": 1.5"), std::string::npos) << text;
 }
 
 }  // namespace
