@@ -167,6 +167,7 @@ QWidget* TfSkParaSet::BuildBasePage() {
     AddLabel(page, QStringLiteral("用户密码"), kLabelX, 180);
     eUserPass = MakeEdit(page, 180, 20);
     eUserPass->setEchoMode(QLineEdit::Password);
+    eUserPass->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
     BtnLogOff = MakeButton(page, QStringLiteral("注销"), kFieldX, 230, 100);
     BtnLogIn = MakeButton(page, QStringLiteral("登录"), kFieldX + 120, 230, 100);
     connect(BtnLogIn, &QAbstractButton::clicked, this, &TfSkParaSet::BtnLogInClick);
