@@ -9,6 +9,7 @@
 #include "config/service_config.h"
 #include "payment/sk_bar_code.h"
 #include "settings/account_api.h"
+#include "settings_ui/sk_para_set.h"
 #include "util/app_path.h"
 #include "util/system_info.h"
 
@@ -42,6 +43,21 @@ MainFormServices MakeAppServices(TDmReVav& dataModule) {
             },
             parent);
         dialog->PayAmount = amount;
+        return std::unique_ptr<QDialog>(std::move(dialog));
+    };
+
+    services.paraSetDialog = [&dataModule](QWidget* parent, bool billPage,
+                                           std::function<void()> showMain) {
+        ParaSetServices paraSet = DefaultParaSetServices(dataModule.ReVavPara);
+        paraSet.versionText = TDmReVav::VersionText();
+        paraSet.showMain = std::move(showMain);
+        paraSet.collectPayment = [&dataModule](const std::string& payType,
+                                               const std::string& command, const std::string& code,
+                                               std::string& amount, std::string& orderNo) {
+            return dataModule.CollectPayment(payType, command, code, amount, orderNo);
+        };
+        auto dialog = std::make_unique<TfSkParaSet>(std::move(paraSet), parent);
+        dialog->OpenOnBillPage = billPage;
         return std::unique_ptr<QDialog>(std::move(dialog));
     };
 
