@@ -2,6 +2,10 @@
 # One GoogleTest executable per folder; each test case becomes a ctest test.
 # LABELS: "unit" (core logic, runs in the sanitizer build too), "widget"
 # (offscreen Qt), "integration" (real servers on loopback), "e2e" (Xvfb).
+# The target unit_tests builds only the unit tests (the sanitizer build needs
+# no more).
+add_custom_target(unit_tests)
+
 function(tillora_add_gtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT ARG_LABELS)
@@ -12,6 +16,9 @@ function(tillora_add_gtest name)
     target_compile_definitions(${name} PRIVATE
         TILLORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
         TILLORA_BIN_DIR="${PROJECT_BINARY_DIR}/bin")
+    if("unit" IN_LIST ARG_LABELS)
+        add_dependencies(unit_tests ${name})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
         PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
