@@ -16,6 +16,7 @@ class QFrame;
 
 namespace tillora {
 
+class DisplayInterception;
 class KeyEventBridge;
 class TQVPanel;
 class TQvCustFormMd;
@@ -97,6 +98,7 @@ private:
     void OpenParaSet(bool billPage);
     void ShowStatus(const std::string& text, bool letPaint);
     void RemoveLegacyTessdata();
+    void StartAmountCapture();
     void ReleaseHookAndHotKey();
     bool LoggedIn() const { return !para_.LoginUserId.empty(); }
 
@@ -106,6 +108,9 @@ private:
     std::unique_ptr<KeyEventBridge> bridge_;
     std::unique_ptr<ScanHook> scanHook_;
     std::unique_ptr<TfSkPopWindow> popWindow_;
+    // Capture mode "V": spComRcv, spComSend and DisplayBuf (after the
+    // floating window, which it sends to, so it goes first).
+    std::unique_ptr<DisplayInterception> displayCapture_;
     QPointer<QDialog> customerCodeDialog_;
     bool FSetupDone = false;
     bool FAppReady = false;

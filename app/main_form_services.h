@@ -45,7 +45,7 @@ struct MainFormServices {
     // A customer-code dialog for `amount`; modal result 1 means paid.
     std::function<std::unique_ptr<QDialog>(QWidget* parent, const std::string& amount)>
         customerCodeDialog;
-    // Opens the amount capture source (serial, OCR); shows its own errors.
+    // Opens the OCR capture source; shows its own errors.
     std::function<void()> startAmountCapture;
     // The settings window, on the bill page when asked; `showMain` brings the
     // main window back after a region capture. Modal result 1 means saved.

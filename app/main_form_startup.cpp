@@ -124,7 +124,7 @@ void TfSkMainForm::TimerConDbTimer() {
         }
         RemoveLegacyTessdata();
         FAppReady = true;
-        if (services_.startAmountCapture) services_.startAmountCapture();
+        StartAmountCapture();
         TimerLogIn.start();
         PanelNumBox->setFocus();
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include "cli/cli_command.h"
 #include "cli/commands_basic.h"
 #include "cli/commands_cloud.h"
+#include "cli/commands_display.h"
 #include "cli/commands_pay.h"
 #include "cli/commands_payment.h"
 #include "cli/commands_receipt_voice.h"
@@ -23,6 +24,9 @@ const CliCommand kCommands[] = {
      RunBills},
     {"cancel", "cancel --order O --trade-no T --pay-type T", RunCancel},
     {"check", "check --order TRADE_NO --amount A [--kind W|A]", RunCheck},
+    {"display-send", "display-send --port NAME --amount A [--baud 2400]", RunDisplaySend},
+    {"display-watch", "display-watch --port NAME [--baud 2400] [--forward NAME] [--seconds N]",
+     RunDisplayWatch},
     {"login", "login [--user U --password P --shop S]", RunLogin},
     {"money-cn", "money-cn AMOUNT", RunMoneyCn},
     {"pay", "pay --amount A --code C [--cancel-unconfirmed]", RunPay},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "desktop_session.h"
+#include "pty_pair.h"
 #include "sandbox_process.h"
 
 namespace tillora::test {
@@ -334,6 +335,42 @@ TEST_F(AppE2eTest, EmptyUserIdShowsTheMessageAndKeepsRunning) {
     EXPECT_FALSE(DesktopSession::Ended(pid));
     EXPECT_TRUE(DesktopSession::WindowVisible(kMainWindow));
     EXPECT_EQ(sandbox_->Log().find("user-login"), std::string::npos);
+}
+
+// Capture mode "V": a total that the POS sends to its customer display on a
+// pty pair shows in the floating window; with the main window minimised the
+// hot key opens the customer-code dialog for it, and a demo code pays it.
+TEST_F(AppE2eTest, SerialDisplayTotalIsShownAndCollectedWithTheHotKey) {
+    PtyPair cable(sandbox_->appDir() + "pos-end", sandbox_->appDir() + "tillora-end");
+    ASSERT_EQ(cable.Start(), "");
+    Settings({"SpyLdType=V", "RcvComPort=" + cable.second(), "SendComPort=", "DisComRate=9600",
+              "UseWholeKeyHook=N", "HotKeyMain=F12"});
+    ASSERT_NE(StartLoggedIn(), "");
+    const std::string pop = DesktopSession::WaitWindow(kPopWindow);
+    ASSERT_NE(pop, "");
+
+    PtyEnd pos(cable.first());
+    pos.Write("\x1bQA36.80\r\x1bs2");
+    const std::string shot = sandbox_->appDir() + "pop.png";
+    std::string shown;
+    EXPECT_TRUE(WaitUntil([&] {
+        DesktopSession::Run({"import", "-window", pop, "-resize", "400%", shot});
+        shown = DesktopSession::Run({"tesseract", shot, "-", "--psm", "7"});
+        return shown.find("36.80") != std::string::npos;
+    })) << "the floating window shows: "
+        << shown;
+
+    EXPECT_NE(SendWindowCommand("Fm_minsize").find("sent=Fm_minsize"), std::string::npos);
+    ASSERT_TRUE(WaitUntil([] { return !DesktopSession::WindowVisible(kMainWindow); }));
+    const std::string other = StartOtherProgram();
+    ASSERT_NE(other, "");
+    DesktopSession::Activate(other);
+    Pause(300ms);
+    DesktopSession::Key("F12");
+    ASSERT_TRUE(Settled(DialogActive)) << DesktopSession::ActiveWindowName();
+    Scan(kWeChatCode);
+    ASSERT_TRUE(WaitPaidCount(1)) << sandbox_->Log();
+    EXPECT_EQ(PaidTotals(), std::vector<std::string>({"36.80"}));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/fake/fake_platform.h"
 #include "sandbox_process.h"
 #include "settings/settings_file.h"
+#include "ui/sk_msg_box.h"
 #include "util/app_path.h"
 #include "widgets/bgr_color.h"
 
@@ -27,15 +28,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Answers the next modal window (message dialogs) with `result` once shown.
-void AnswerNextModal(int result) {
+// Answers the next modal window (message dialogs) with `result` once shown;
+// `text` gets a message dialog's text.
+void AnswerNextModal(int result, QString* text = nullptr) {
     auto* timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, result] {
+    QObject::connect(timer, &QTimer::timeout, [timer, result, text] {
         auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!modal || !modal->isVisible()) return;
         timer->stop();
         timer->deleteLater();
+        if (auto* box = qobject_cast<TfSkMsgBox*>(modal); box && text) *text = box->LbInfo->text();
         modal->done(result);
     });
     timer->start();
@@ -284,6 +287,24 @@ TEST_F(MainFormTest, StartUpRemovesOnlyTheLegacyRecognitionFiles) {
     EXPECT_FALSE(std::filesystem::exists(appDir_ + "tessdata/eng.inttemp"));
     EXPECT_FALSE(std::filesystem::exists(appDir_ + "tessdata/eng.word-dawg"));
     EXPECT_TRUE(std::filesystem::exists(appDir_ + "tessdata/eng.traineddata"));
+}
+
+// Capture mode "V" without its receiving port: the start-up says so and
+// goes on to the login; a rate that is no whole number became 2400.
+TEST_F(MainFormTest, MissingReceivingPortIsReportedAndTheStartUpGoesOn) {
+    TReVavPara stored;
+    stored.UserId = "10001";
+    stored.SpyLdType = "V";
+    stored.RcvComPort = appDir_ + "no-port";
+    stored.DisComRate = "fast";
+    SaveSettings(stored);
+    MakeForm();
+    QString message;
+    AnswerNextModal(1, &message);
+    ShowUntilLoggedIn();
+    EXPECT_EQ(message.toStdString(),
+              "打开串口(" + stored.RcvComPort + ")出错\r\n此串口不存在或被占用");
+    EXPECT_EQ(para_.DisComRate, "2400");
 }
 
 }  // namespace
