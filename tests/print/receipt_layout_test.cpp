@@ -113,7 +113,7 @@ TEST(ReceiptLayout, RequestValuesAndFooterCount) {
         const char* setting;
         int lines;
     } footers[] = {
-        {"1", 1},  {"5", 5},   {"10", 10},        {"", 3},  {"2.5", 3},
+        {"1", 1},   {"5", 5},   {"10", 10},         {"", 3},  {"2.5", 3},
         {"abc", 3}, {"11", 10}, {"2147483647", 10}, {"0", 1}, {"-2147483648", 1},
     };
     for (const auto& f : footers) EXPECT_EQ(ReceiptFooterCount(f.setting), f.lines) << f.setting;
