@@ -62,54 +62,58 @@ bool ComPort(std::string_view value) {
 bool YesNo(std::string_view value) {
     return OneOf(value, {"Y", "N"});
 }
+bool AccountType(std::string_view value) {
+    return OneOf(value, {"V", "C", "S"});
+}
+bool PayChannel(std::string_view value) {
+    return OneOf(value, {"G", "S", "L", "D"});
+}
+bool AmountSource(std::string_view value) {
+    return OneOf(value, {"N", "V", "O", "G", "P"});
+}
+bool BaudRate(std::string_view value) {
+    return OneOf(value, {"2400", "4800", "9600", "19200"});
+}
+bool PaperWidth(std::string_view value) {
+    return OneOf(value, {"58", "76", "80"});
+}
+bool UpTo20Chars(std::string_view value) {
+    return CharCount(value) <= 20;
+}
+bool UpTo50Chars(std::string_view value) {
+    return CharCount(value) <= 50;
+}
+bool PageCount(std::string_view value) {
+    return WholeNumberIn(value, 1, 5);
+}
+bool FooterLines(std::string_view value) {
+    return WholeNumberIn(value, 1, 10);
+}
+// The window offers 20 ... 200 but the file loader keeps only 30 ... 300;
+// any value outside both would read back as 60.
+bool KeyTimeOutMs(std::string_view value) {
+    return WholeNumberIn(value, 30, 200);
+}
 
+// In file order.
 constexpr StoredFieldDef kFields[] = {
-    {"UserType", &TReVavPara::UserType, "账户类型",
-     [](std::string_view v) {
-         return OneOf(v, {"V", "C", "S"});
-     },
-     "须为 V、C 或 S"},
-    {"UserId", &TReVavPara::UserId, "用户编号",
-     [](std::string_view v) { return CharCount(v) <= 20; }, "最多 20 个字符"},
-    {"UserPass", &TReVavPara::UserPass, "用户密码",
-     [](std::string_view v) { return CharCount(v) <= 20; }, "最多 20 个字符"},
+    {"UserType", &TReVavPara::UserType, "账户类型", AccountType, "须为 V、C 或 S"},
+    {"UserId", &TReVavPara::UserId, "用户编号", UpTo20Chars, "最多 20 个字符"},
+    {"UserPass", &TReVavPara::UserPass, "用户密码", UpTo20Chars, "最多 20 个字符"},
     {"ComputerName", &TReVavPara::ComputerName, "计算机名", nullptr, nullptr},
-    {"NetPay", &TReVavPara::NetPay, "支付通道",
-     [](std::string_view v) {
-         return OneOf(v, {"G", "S", "L", "D"});
-     },
-     "须为 G、S、L 或 D"},
-    {"StoreName", &TReVavPara::StoreName, "门店名称",
-     [](std::string_view v) { return CharCount(v) <= 50; }, "最多 50 个字符"},
+    {"NetPay", &TReVavPara::NetPay, "支付通道", PayChannel, "须为 G、S、L 或 D"},
+    {"StoreName", &TReVavPara::StoreName, "门店名称", UpTo50Chars, "最多 50 个字符"},
     {"UseWholeKeyHook", &TReVavPara::UseWholeKeyHook, "自动识别付款码", YesNo, "须为 Y 或 N"},
     {"NetPaySound", &TReVavPara::NetPaySound, "语音提示", YesNo, "须为 Y 或 N"},
-    {"SpyLdType", &TReVavPara::SpyLdType, "识别方式",
-     [](std::string_view v) {
-         return OneOf(v, {"N", "V", "O", "G", "P"});
-     },
-     "须为 N、V、O、G 或 P"},
+    {"SpyLdType", &TReVavPara::SpyLdType, "识别方式", AmountSource, "须为 N、V、O、G 或 P"},
     {"RcvComPort", &TReVavPara::RcvComPort, "接收串口", ComPort, "须为空或 COM1 至 COM9"},
     {"SendComPort", &TReVavPara::SendComPort, "转发串口", ComPort, "须为空或 COM1 至 COM9"},
-    {"DisComRate", &TReVavPara::DisComRate, "波特率",
-     [](std::string_view v) {
-         return OneOf(v, {"2400", "4800", "9600", "19200"});
-     },
-     "须为 2400、4800、9600 或 19200"},
+    {"DisComRate", &TReVavPara::DisComRate, "波特率", BaudRate, "须为 2400、4800、9600 或 19200"},
     {"PrtDrvName", &TReVavPara::PrtDrvName, "驱动名称", nullptr, nullptr},
-    {"PrtDrvPaperSize", &TReVavPara::PrtDrvPaperSize, "打印纸宽",
-     [](std::string_view v) {
-         return OneOf(v, {"58", "76", "80"});
-     },
-     "须为 58、76 或 80"},
-    {"PrtPageCnt", &TReVavPara::PrtPageCnt, "打印页数",
-     [](std::string_view v) { return WholeNumberIn(v, 1, 5); }, "须为 1 至 5 之间的整数"},
-    {"PrtFooterCnt", &TReVavPara::PrtFooterCnt, "尾部空行",
-     [](std::string_view v) { return WholeNumberIn(v, 1, 10); }, "须为 1 至 10 之间的整数"},
-    // The window offers 20 ... 200 but the file loader keeps only 30 ... 300;
-    // a value outside both would read back as 60.
-    {"KeyTimeOut", nullptr, "键盘超时",
-     [](std::string_view v) { return WholeNumberIn(v, 30, 200); },
-     "须为 30 至 200 之间的整数（毫秒）"},
+    {"PrtDrvPaperSize", &TReVavPara::PrtDrvPaperSize, "打印纸宽", PaperWidth, "须为 58、76 或 80"},
+    {"PrtPageCnt", &TReVavPara::PrtPageCnt, "打印页数", PageCount, "须为 1 至 5 之间的整数"},
+    {"PrtFooterCnt", &TReVavPara::PrtFooterCnt, "尾部空行", FooterLines, "须为 1 至 10 之间的整数"},
+    {"KeyTimeOut", nullptr, "键盘超时", KeyTimeOutMs, "须为 30 至 200 之间的整数（毫秒）"},
     {"HotKeyMain", &TReVavPara::HotKeyMain, "收款快捷键", HotKey, "须为空、A 至 Z 或 F1 至 F12"},
     {"PopFormHalfTran", &TReVavPara::PopFormHalfTran, "悬浮窗半透明", YesNo, "须为 Y 或 N"},
     {"SkAutoPrtBill", &TReVavPara::SkAutoPrtBill, "自动打印", YesNo, "须为 Y 或 N"},
