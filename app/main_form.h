@@ -57,6 +57,8 @@ public:
     bool AppReady() const { return FAppReady; }
     TfSkPopWindow* PopWindow() const { return popWindow_.get(); }
     const TReVavPara& Para() const { return para_; }
+    // The settings window is open (the OCR timer's ticks rest meanwhile).
+    bool ParaSetOpen() const { return FParaSetOpen; }
 
     TQvCustFormMd* QvCustFormMd1;
     QFrame* PanelTop;
@@ -108,6 +110,7 @@ private:
     bool FSetupDone = false;
     bool FAppReady = false;
     bool FExitAllowed = false;
+    bool FParaSetOpen = false;
     bool firstShowSeen_ = false;
     int popTicks_ = 0;
 };
