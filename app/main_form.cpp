@@ -13,6 +13,7 @@
 #include "app/core/pop_info.h"
 #include "app/core/qt_virtual_key.h"
 #include "app/instance/instance_channel.h"
+#include "app/main_menu_look.h"
 #include "app/pop_window.h"
 #include "capture/display_interception.h"
 #include "ui/qv_panel.h"
@@ -176,6 +177,7 @@ void TfSkMainForm::BuildLayout() {
 
 void TfSkMainForm::BuildMenu() {
     MainPopMenu = new TQvPopMenu(this);
+    ApplyMainMenuLook(*MainPopMenu);
     MainPopMenu->addAction(QStringLiteral("参数设置(&S)"), this, [this] { OpenParaSet(false); });
     MainPopMenu->addAction(QStringLiteral("账单/报表(&R)"), this, [this] { OpenParaSet(true); });
     MainPopMenu->addSeparator();

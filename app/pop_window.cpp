@@ -12,6 +12,7 @@
 
 #include "app/core/pop_info.h"
 #include "app/main_form.h"
+#include "app/main_menu_look.h"
 #include "widgets/bgr_color.h"
 #include "widgets/tqv_pop_menu.h"
 #include "widgets/ui_font.h"
@@ -74,6 +75,7 @@ TfSkPopWindow::TfSkPopWindow(TReVavPara& para, TfSkMainForm& mainForm)
     }
 
     MainPopMenu = new TQvPopMenu(this);
+    ApplyMainMenuLook(*MainPopMenu);
     MainPopMenu->addAction(QStringLiteral("显示主界面(&V)"), this, [this] { ShowMainWindow(); });
     MainPopMenu->addAction(QStringLiteral("隐藏主界面(&H)"), this,
                            [this] { mainForm_.showMinimized(); });

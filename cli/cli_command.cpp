@@ -50,7 +50,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
 }
 
 void PrintValue(const std::string& key, const std::string& value) {
-    std::cout << key << '=' << value << '\n';
+    // A line break inside a value (a server message, a stored text) would
+    // start a line that reads as another key.
+    std::string oneLine;
+    oneLine.reserve(value.size());
+    for (const char c : value) {
+        const bool lineBreak = c == '\r' || c == '\n';
+        if (!lineBreak) {
+            oneLine += c;
+        } else if (oneLine.empty() || oneLine.back() != ' ') {
+            oneLine += ' ';
+        }
+    }
+    std::cout << key << '=' << oneLine << '\n';
 }
 
 int UsageError(const std::string& message) {

@@ -34,7 +34,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
                                     const std::vector<std::string>& optional,
                                     const std::vector<std::string>& flags = {});
 
-// Prints "key=value" on stdout.
+// Prints "key=value" on stdout as one line: line breaks in the value become
+// a blank.
 void PrintValue(const std::string& key, const std::string& value);
 
 // Prints the message on stderr and returns kExitUsage.

@@ -47,12 +47,12 @@ int SetSettings(const std::vector<std::string>& assignments) {
     for (const std::string& assignment : assignments) {
         const auto eq = assignment.find('=');
         if (eq == std::string::npos) return UsageError("expected Name=Value: " + assignment);
-        const std::string name = assignment.substr(0, eq);
-        if (!SetStoredField(record, name, assignment.substr(eq + 1))) {
-            return UsageError("unknown setting or bad value: " + name);
-        }
+        const std::string refused =
+            SetStoredField(record, assignment.substr(0, eq), assignment.substr(eq + 1));
+        if (refused != "OK") return UsageError(refused);
     }
     const std::string saved = SaveSettings("", record);
+    if (saved != "OK") std::cerr << saved << '\n';
     PrintValue("status", saved);
     return saved == "OK" ? kExitOk : kExitFailure;
 }

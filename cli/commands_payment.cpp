@@ -200,8 +200,11 @@ int RunBill(const std::vector<std::string>& args, const char* command, bool kind
     TReVavPara settings;
     if (!LoadSettingsOrReport(settings)) return kExitFailure;
     const std::string payType = BillPayType(kind, settings);
-    return Report(Collect(payType, command, "", options->at("amount"), options->at("order"), false,
-                          settings));
+    Collected c =
+        Collect(payType, command, "", options->at("amount"), options->at("order"), false, settings);
+    // The order number made for this run belongs to no bill.
+    c.outTradeNo = options->at("order");
+    return Report(c);
 }
 
 }  // namespace

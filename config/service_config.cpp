@@ -25,10 +25,11 @@ public:
         if (auto v = ini_.Value(section, name)) out = *v;
     }
 
+    // False when the entry is missing or malformed (then reported).
     template <class Int>
-    void Number(const char* section, const char* name, Int& out) {
+    bool Number(const char* section, const char* name, Int& out) {
         const auto v = ini_.Value(section, name);
-        if (!v) return;
+        if (!v) return false;
         std::string_view digits = *v;
         int base = 10;
         if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
@@ -40,6 +41,19 @@ public:
             std::from_chars(digits.data(), digits.data() + digits.size(), parsed, base);
         if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
             Fail(section, name);
+            return false;
+        }
+        out = parsed;
+        return true;
+    }
+
+    // A time-out of zero or less would end every request at once or never;
+    // it is refused rather than taken.
+    void TimeoutMs(const char* section, const char* name, int& out) {
+        int parsed = out;
+        if (!Number(section, name, parsed)) return;
+        if (parsed <= 0) {
+            Fail(section, name, "必须大于零");
             return;
         }
         out = parsed;
@@ -69,9 +83,10 @@ public:
     const std::string& status() const { return status_; }
 
 private:
-    void Fail(const char* section, const char* name) {
+    void Fail(const char* section, const char* name, const char* rule = nullptr) {
         if (status_ == "OK") {
             status_ = std::string(kFileName) + ": [" + section + "] " + name + " 的值无效";
+            if (rule) status_ += std::string("（") + rule + "）";
         }
     }
 
@@ -88,8 +103,8 @@ ServiceConfigLoad ParseServiceConfig(const std::string& iniText) {
     r.Text("pay", "Host", c.pay.host);
     r.Text("pay", "SignKey", c.pay.signKey);
     r.Text("pay", "CaFile", c.pay.caFile);
-    r.Number("pay", "ConnectTimeoutMs", c.pay.connectTimeoutMs);
-    r.Number("pay", "ReadTimeoutMs", c.pay.readTimeoutMs);
+    r.TimeoutMs("pay", "ConnectTimeoutMs", c.pay.connectTimeoutMs);
+    r.TimeoutMs("pay", "ReadTimeoutMs", c.pay.readTimeoutMs);
     r.Text("account", "BaseUrl", c.account.baseUrl);
     r.Text("account", "ApiKey", c.account.apiKey);
     r.Text("cloud", "Host", c.cloud.host);

@@ -31,7 +31,7 @@ std::string WritePayMarker(const std::string& path, const std::vector<std::strin
     if (ec) return "无法创建目录：" + std::filesystem::path(path).parent_path().string();
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
-    return WriteFileDurably(path, text);
+    return WriteFileDurably(path, text, FileAccess::OwnerOnly);
 }
 
 void RemovePayMarker(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "print/receipt_layout.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -105,7 +106,10 @@ std::vector<std::string> BuildReceiptLines(const std::vector<std::string>& reque
 }
 
 int ReceiptFooterCount(std::string_view footerSetting) {
-    return IsIntStr(footerSetting) ? std::stoi(std::string(footerSetting)) : 3;
+    if (!IsIntStr(footerSetting)) return 3;
+    // Any whole number passes the file loader; the page position can only
+    // take what the settings window offers.
+    return std::clamp(std::stoi(std::string(footerSetting)), kFooterMinLines, kFooterMaxLines);
 }
 
 }  // namespace tillora

@@ -47,7 +47,9 @@ std::vector<std::string> BuildReceiptLines(const std::vector<std::string>& reque
                                            const std::string& storeName);
 
 // Blank lines fed after the receipt: the setting when it is a whole number,
-// else 3.
+// else 3; held to the settings window's 1 ... 10.
+constexpr int kFooterMinLines = 1;
+constexpr int kFooterMaxLines = 10;
 int ReceiptFooterCount(std::string_view footerSetting);
 
 // The footer dot that makes the printer feed the blank lines: drawn only

@@ -65,10 +65,7 @@ std::string ReadText(const fs::path& path, bool& ok) {
 }
 
 std::string CreatePrivateFile(const fs::path& path, const std::string& text) {
-    const std::string status = WriteFileDurably(path.string(), text);
-    std::error_code ec;
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, ec);
-    return status;
+    return WriteFileDurably(path.string(), text, FileAccess::OwnerOnly);
 }
 
 }  // namespace

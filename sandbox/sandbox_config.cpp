@@ -59,12 +59,9 @@ ConfigLoad LoadSandboxConfig(const std::string& dataDir,
     ConfigLoad load;
     const std::string path = (std::filesystem::path(dataDir) / kFileName).string();
     if (!std::filesystem::exists(path)) {
-        load.status = WriteFileDurably(path, FirstRunText());
-        if (load.status != "OK") return load;
         // It holds the sandbox's keys and passwords.
-        std::error_code ec;
-        std::filesystem::permissions(
-            path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+        load.status = WriteFileDurably(path, FirstRunText(), FileAccess::OwnerOnly);
+        if (load.status != "OK") return load;
     }
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

@@ -35,7 +35,9 @@ std::string WriteServicesIni(const std::string& appDir, const ServicesIni& ini) 
     std::error_code ec;
     std::filesystem::create_directories(appDir, ec);
     if (ec) return "cannot create " + appDir + ": " + ec.message();
-    return WriteFileDurably((std::filesystem::path(appDir) / "services.ini").string(), ini.Text());
+    // The file carries the sandbox's keys.
+    return WriteFileDurably((std::filesystem::path(appDir) / "services.ini").string(), ini.Text(),
+                            FileAccess::OwnerOnly);
 }
 
 }  // namespace tillora::sandbox

@@ -1,5 +1,7 @@
 #include "settings/account_api.h"
 
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "config/service_config.h"
@@ -22,12 +24,18 @@ std::string FieldError(const std::string& name) {
     return "应答字段【" + name + "】无效";
 }
 
-// An integer member, also when the server sends it as a decimal string.
+// A 32-bit integer member, also when the server sends it as a decimal
+// string. A number outside that range is an invalid field, never wrapped.
 int IntMember(const Json& object, const char* name) {
     const auto it = object.find(name);
     if (it != object.end()) {
-        if (it->is_number_integer()) return it->get<int>();
-        if (it->is_string() && IsIntStr(it->get<std::string>())) {
+        if (it->is_number_unsigned()) {
+            const auto value = it->get<std::uint64_t>();
+            if (value <= static_cast<std::uint64_t>(INT32_MAX)) return static_cast<int>(value);
+        } else if (it->is_number_integer()) {
+            const auto value = it->get<std::int64_t>();
+            if (value >= INT32_MIN && value <= INT32_MAX) return static_cast<int>(value);
+        } else if (it->is_string() && IsIntStr(it->get<std::string>())) {
             return std::stoi(it->get<std::string>());
         }
     }
@@ -40,13 +48,17 @@ std::string TextMember(const Json& object, const char* name) {
     return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
+// A finite number member, also when sent as a decimal string.
 double NumberMember(const Json& object, const char* name) {
     const auto it = object.find(name);
     if (it != object.end()) {
-        if (it->is_number()) return it->get<double>();
-        if (it->is_string() && IsFloatStr(it->get<std::string>())) {
-            return std::stod(it->get<std::string>());
+        double value = NAN;
+        if (it->is_number()) {
+            value = it->get<double>();
+        } else if (it->is_string() && IsFloatStr(it->get<std::string>())) {
+            value = std::stod(it->get<std::string>());
         }
+        if (std::isfinite(value)) return value;
     }
     throw std::runtime_error(FieldError(name));
 }
@@ -154,23 +166,13 @@ TBillRow BillRowFromRecord(const std::string& createTime, const std::string& out
     return row;
 }
 
-FlowListResult GetFlowList(std::vector<TBillRow>& table, const std::string& userId,
-                           const std::string& begin, const std::string& end, int pageIndex,
-                           int pageSize) {
+FlowListResult ReadFlowList(const std::string& reply, std::vector<TBillRow>& table) {
     table.clear();
     FlowListResult result;
     try {
-        const HttpPostResult reply = HttpPostForm(
-            AccountEndpoint(FlowListSignature(userId, begin, end)),
-            {"action=get-flow-list", "dogNo=" + userId, "begin=" + begin, "end=" + end,
-             "pageSize=" + std::to_string(pageSize), "pageIndex=" + std::to_string(pageIndex)});
-        if (reply.status != "OK") {
-            result.status = reply.status;
-            return result;
-        }
         Json object;
         TSkJsResult envelope;
-        result.status = ReadEnvelope(reply.reply, object, envelope);
+        result.status = ReadEnvelope(reply, object, envelope);
         if (result.status != "OK") return result;
         if (!IsIntStr(envelope.Message)) {
             result.status = kBadCount;
@@ -193,6 +195,22 @@ FlowListResult GetFlowList(std::vector<TBillRow>& table, const std::string& user
         result.status = e.what();
     }
     return result;
+}
+
+FlowListResult GetFlowList(std::vector<TBillRow>& table, const std::string& userId,
+                           const std::string& begin, const std::string& end, int pageIndex,
+                           int pageSize) {
+    table.clear();
+    try {
+        const HttpPostResult reply = HttpPostForm(
+            AccountEndpoint(FlowListSignature(userId, begin, end)),
+            {"action=get-flow-list", "dogNo=" + userId, "begin=" + begin, "end=" + end,
+             "pageSize=" + std::to_string(pageSize), "pageIndex=" + std::to_string(pageIndex)});
+        if (reply.status != "OK") return {reply.status, 0};
+        return ReadFlowList(reply.reply, table);
+    } catch (const std::exception& e) {
+        return {e.what(), 0};
+    }
 }
 
 }  // namespace tillora

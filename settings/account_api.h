@@ -46,6 +46,10 @@ struct FlowListResult {
     int total = 0;       // records in the whole time range
 };
 
+// Reads a flow-list reply: envelope, total count and rows. `table` is
+// emptied first and then holds the rows read (also the ones before a failure).
+FlowListResult ReadFlowList(const std::string& reply, std::vector<TBillRow>& table);
+
 // Fetches page `pageIndex` (from 0) of the account's payments between the
 // times "YYYY-MM-DD HH:MM:SS". `table` is emptied first and then holds the
 // rows read (also the ones before a failure).

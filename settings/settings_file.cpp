@@ -1,13 +1,16 @@
 #include "settings/settings_file.h"
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 
 #include "config/service_config.h"
 #include "encoding/des_cipher.h"
 #include "encoding/gbk.h"
+#include "settings/settings_fields.h"
 #include "util/app_path.h"
+#include "util/clock.h"
 #include "util/file_read.h"
 #include "util/file_write.h"
 #include "util/number_text.h"
@@ -19,39 +22,6 @@ namespace {
 
 constexpr char kTab = '\t';
 constexpr int kComputerNameField = 3;
-constexpr int kKeyTimeOutField = 16;
-
-// The member behind each position of the file; KeyTimeOut is the one number.
-using TextMember = std::string TReVavPara::*;
-struct FieldDef {
-    const char* name;
-    TextMember member;  // nullptr for KeyTimeOut
-};
-
-constexpr FieldDef kFields[] = {
-    {"UserType", &TReVavPara::UserType},
-    {"UserId", &TReVavPara::UserId},
-    {"UserPass", &TReVavPara::UserPass},
-    {"ComputerName", &TReVavPara::ComputerName},
-    {"NetPay", &TReVavPara::NetPay},
-    {"StoreName", &TReVavPara::StoreName},
-    {"UseWholeKeyHook", &TReVavPara::UseWholeKeyHook},
-    {"NetPaySound", &TReVavPara::NetPaySound},
-    {"SpyLdType", &TReVavPara::SpyLdType},
-    {"RcvComPort", &TReVavPara::RcvComPort},
-    {"SendComPort", &TReVavPara::SendComPort},
-    {"DisComRate", &TReVavPara::DisComRate},
-    {"PrtDrvName", &TReVavPara::PrtDrvName},
-    {"PrtDrvPaperSize", &TReVavPara::PrtDrvPaperSize},
-    {"PrtPageCnt", &TReVavPara::PrtPageCnt},
-    {"PrtFooterCnt", &TReVavPara::PrtFooterCnt},
-    {"KeyTimeOut", nullptr},
-    {"HotKeyMain", &TReVavPara::HotKeyMain},
-    {"PopFormHalfTran", &TReVavPara::PopFormHalfTran},
-    {"SkAutoPrtBill", &TReVavPara::SkAutoPrtBill},
-    {"OcrRegion", &TReVavPara::OcrRegion},
-    {"SpSkAmt", &TReVavPara::SpSkAmt},
-};
 
 std::string FileKey() {
     return CurrentServiceConfig().config.settings.fileKey;
@@ -95,6 +65,50 @@ bool ReadSettingsText(const std::string& path, std::string& text, std::string& e
     return true;
 }
 
+// What SaveSettings writes, decrypted: at most 22 fields between TABs
+// (trailing empty ones are trimmed away), GBK text with no other control
+// byte. Random bytes from damage or another key never pass.
+bool IsSettingsText(const std::string& plainGbk) {
+    const auto tabs = std::count(plainGbk.begin(), plainGbk.end(), kTab);
+    const bool otherControl = std::any_of(plainGbk.begin(), plainGbk.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 && c != kTab;
+    });
+    return !plainGbk.empty() && tabs < std::ssize(StoredFieldDefs()) && !otherControl &&
+           Utf8ToGbk(GbkToUtf8(plainGbk)) == plainGbk;
+}
+
+// "<file>.damaged-YYYYMMDD-HHMMSS", numbered when that name is taken.
+std::string AsideName(const std::string& path) {
+    const std::tm now = LocalTime(SystemClock().Now());
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &now);
+    const std::string base = path + ".damaged-" + stamp;
+    std::string name = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+// A settings file that cannot be read, or that holds no settings text under
+// the file key, is never written over: the save is refused and a damaged
+// file is moved aside as it is, so the cashier's next save starts afresh.
+std::string GuardExistingFile(const std::string& path) {
+    std::string text;
+    std::string error;
+    if (!ReadSettingsText(path, text, error)) return "设置文件无法读取，设置未保存：" + error;
+    if (text.find_first_not_of(" \r\n") == std::string::npos) return "OK";
+    if (IsSettingsText(DesDecryptStr(text, FileKey()))) return "OK";
+    const std::string aside = AsideName(path);
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        return "设置文件已损坏或无法解密，设置未保存；也无法把它移到 " + aside + "（" +
+               ec.message() + "）";
+    }
+    return "设置文件已损坏或无法解密，设置未保存；原文件已移到 " + aside +
+           "，再次保存将写入新的设置文件";
+}
+
 int KeyTimeOutFromField(const std::string& field) {
     if (!IsIntStr(field)) return 60;
     const int value = std::stoi(field);
@@ -120,12 +134,13 @@ std::string LoadSettings(const std::string& fileName, TReVavPara& record) {
 
     if (!text.empty()) {
         const std::string plain = GbkToUtf8(DesDecryptStr(text, FileKey()));
-        for (int i = 0; i < static_cast<int>(std::size(kFields)); ++i) {
-            const std::string field = GetSplitStr(plain, kTab, i);
-            if (i == kKeyTimeOutField) {
-                record.KeyTimeOut = KeyTimeOutFromField(field);
+        int position = 0;
+        for (const StoredFieldDef& def : StoredFieldDefs()) {
+            const std::string field = GetSplitStr(plain, kTab, position++);
+            if (def.member) {
+                record.*def.member = field;
             } else {
-                record.*kFields[i].member = field;
+                record.KeyTimeOut = KeyTimeOutFromField(field);
             }
         }
         const std::string storedComputer = GetSplitStr(plain, kTab, kComputerNameField);
@@ -144,30 +159,40 @@ std::string SaveSettings(const std::string& fileName, const TReVavPara& record) 
     copy.ComputerName = GetComputerNameStr();
 
     std::string plain;
-    for (const StoredField& f : StoredFields(copy)) plain += f.value + kTab;
+    const std::vector<StoredField> fields = StoredFields(copy);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::string status = CheckStorableText(StoredFieldDefs()[i], fields[i].value);
+        if (status != "OK") return status;
+        plain += fields[i].value + kTab;
+    }
+    const std::string path = ResolveName(fileName);
+    const std::string guard = GuardExistingFile(path);
+    if (guard != "OK") return guard;
     const std::string line = DesEncryptStr(Utf8ToGbk(plain), FileKey()) + "\r\n";
-    return WriteFileDurably(ResolveName(fileName), line);
+    // The file holds the account password.
+    return WriteFileDurably(path, line, FileAccess::OwnerOnly);
 }
 
 std::vector<StoredField> StoredFields(const TReVavPara& record) {
     std::vector<StoredField> out;
-    for (const FieldDef& f : kFields) {
+    for (const StoredFieldDef& f : StoredFieldDefs()) {
         out.push_back({f.name, f.member ? record.*f.member : std::to_string(record.KeyTimeOut)});
     }
     return out;
 }
 
-bool SetStoredField(TReVavPara& record, const std::string& name, const std::string& value) {
-    const auto it = std::find_if(std::begin(kFields), std::end(kFields),
-                                 [&](const FieldDef& f) { return name == f.name; });
-    if (it == std::end(kFields)) return false;
-    if (it->member != nullptr) {
-        record.*(it->member) = value;
-        return true;
+std::string SetStoredField(TReVavPara& record, const std::string& name, const std::string& value) {
+    const StoredFieldDef* field = FindStoredField(name);
+    if (!field) return "没有名为 " + name + " 的设置项";
+    std::string status = CheckStorableText(*field, value);
+    if (status == "OK") status = CheckSettingRange(*field, value);
+    if (status != "OK") return status;
+    if (field->member) {
+        record.*field->member = value;
+    } else {
+        record.KeyTimeOut = std::stoi(value);
     }
-    if (!IsIntStr(value)) return false;
-    record.KeyTimeOut = std::stoi(value);
-    return true;
+    return "OK";
 }
 
 }  // namespace tillora

@@ -16,7 +16,11 @@ std::string DefaultSettingsFileName();
 std::string LoadSettings(const std::string& fileName, TReVavPara& record);
 
 // Writes the stored members (GBK text, DES under the file key, one Base64
-// line + CR LF). The old file survives any failure. "OK" or the error.
+// line + CR LF), readable by the owner only. "OK" or the error, and then
+// nothing is written: a value with a TAB, CR or LF or outside GBK is
+// refused, and so is a save over a file that cannot be read (a damaged or
+// foreign-key file is moved aside, named in the message). The old file
+// survives any failure.
 std::string SaveSettings(const std::string& fileName, const TReVavPara& record);
 
 // The stored members in file order, by name, as text (KeyTimeOut in decimal).
@@ -26,8 +30,9 @@ struct StoredField {
 };
 std::vector<StoredField> StoredFields(const TReVavPara& record);
 
-// Assigns a stored member by its name; false for an unknown name or a
-// KeyTimeOut that is not a whole number.
-bool SetStoredField(TReVavPara& record, const std::string& name, const std::string& value);
+// Assigns a stored member by its name: "OK", or why not (an unknown name, a
+// value SaveSettings would refuse, or one outside what the settings window
+// offers for the field, the range named) and the record is unchanged.
+std::string SetStoredField(TReVavPara& record, const std::string& name, const std::string& value);
 
 }  // namespace tillora

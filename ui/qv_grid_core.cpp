@@ -52,6 +52,16 @@ GridCell SlotCell(const GridShape& shape, int panelWidth, int panelHeight, int s
             std::max(width, 0), std::max(height, 0)};
 }
 
+GridSlotPlan PlanGridSlots(int slots, int pageButtons) {
+    slots = std::max(slots, 0);
+    const int pageSlots = std::clamp(pageButtons, 0, std::min(slots, 2));
+    GridSlotPlan plan;
+    plan.keySlots = slots - pageSlots;
+    if (pageSlots >= 1) plan.pageDownSlot = slots - 1;
+    if (pageSlots == 2) plan.pageUpSlot = slots - 2;
+    return plan;
+}
+
 int NavigationTargetSlot(GridNavKey key, int selectedSlot, int columns, int keysOnPage) {
     int target = -1;
     switch (key) {

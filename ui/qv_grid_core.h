@@ -51,6 +51,16 @@ struct GridShape {
 std::pair<int, int> SlotRowColumn(const GridShape& shape, int slot);
 GridCell SlotCell(const GridShape& shape, int panelWidth, int panelHeight, int slot);
 
+// Which slots the page buttons take: the last ones, and never more than the
+// grid has. "▼" takes the last slot; "▲" the one before it when two page
+// buttons are asked for and the grid has a second slot.
+struct GridSlotPlan {
+    int keySlots = 0;
+    int pageUpSlot = -1;    // -1: no "▲"
+    int pageDownSlot = -1;  // -1: no "▼"
+};
+GridSlotPlan PlanGridSlots(int slots, int pageButtons);
+
 // The slot the grid's keyboard moves to from `selectedSlot`; -1 when the key
 // does not move the selection or the target holds no key.
 enum class GridNavKey { Home, End, Left, Right, Up, Down };

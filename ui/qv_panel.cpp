@@ -154,8 +154,9 @@ bool TQVPanel::IsMarkShown(int slot, const QString& mark) const {
     return label && label->isVisibleTo(s.button);
 }
 
+// As built: a page-button count changed since applies at the next build.
 int TQVPanel::KeySlotCount() const {
-    return std::max(ButtonCount() - spButtonCount_, 0);
+    return paging_.KeySlots();
 }
 
 QFont TQVPanel::ButtonFont(int points) const {
@@ -180,15 +181,17 @@ void TQVPanel::InitItemBox(bool rebuild) {
     columns_ = std::max(columns_, 1);
     const int slotCount = rows_ * columns_;
     slots_.resize(slotCount);
-    const int keySlots = std::max(slotCount - spButtonCount_, 0);
-    for (int slot = 0; slot < keySlots; ++slot) CreateSlot(slot);
-    if (spButtonCount_ == 1) {
-        CreatePageButton(slotCount - 1, "▼", &TQVPanel::doSinglePageDown, &TQVPanel::PageDownClick);
-    } else if (spButtonCount_ == 2) {
-        CreatePageButton(slotCount - 2, "▲", &TQVPanel::doPageUp, &TQVPanel::PageUpClick);
-        CreatePageButton(slotCount - 1, "▼", &TQVPanel::doPageDown, &TQVPanel::PageDownClick);
+    const GridSlotPlan plan = PlanGridSlots(slotCount, spButtonCount_);
+    for (int slot = 0; slot < plan.keySlots; ++slot) CreateSlot(slot);
+    if (plan.pageUpSlot >= 0) {
+        CreatePageButton(plan.pageUpSlot, "▲", &TQVPanel::doPageUp, &TQVPanel::PageUpClick);
     }
-    paging_.SetKeySlots(keySlots);
+    if (plan.pageDownSlot >= 0) {
+        CreatePageButton(plan.pageDownSlot, "▼",
+                         spButtonCount_ == 1 ? &TQVPanel::doSinglePageDown : &TQVPanel::doPageDown,
+                         &TQVPanel::PageDownClick);
+    }
+    paging_.SetKeySlots(plan.keySlots);
     PlaceButtons();
     UpdateRoundMask();
     ShowPage();

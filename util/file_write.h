@@ -5,10 +5,15 @@
 
 namespace tillora {
 
+// Who may read the written file. Files holding secrets or customer codes are
+// OwnerOnly, and stay so on every rewrite whatever mode the old file had.
+enum class FileAccess { Shared, OwnerOnly };
+
 // Writes the bytes to a temporary file beside `path`, flushes them to disk and
 // renames the file over `path`, so a crash or a full disk never leaves a
 // half-written file: either the old content or the new one survives.
 // Returns "OK" or the error text.
-std::string WriteFileDurably(const std::string& path, std::string_view bytes);
+std::string WriteFileDurably(const std::string& path, std::string_view bytes,
+                             FileAccess access = FileAccess::Shared);
 
 }  // namespace tillora

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,11 +38,15 @@ void SyncFolder(const std::string& path) {
 
 }  // namespace
 
-std::string WriteFileDurably(const std::string& path, std::string_view bytes) {
+std::string WriteFileDurably(const std::string& path, std::string_view bytes, FileAccess access) {
     const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool ownerOnly = access == FileAccess::OwnerOnly;
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnly ? 0600 : 0644);
     if (fd < 0) return Failure(path);
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+    // A temporary file left by an earlier run keeps its old mode on open.
+    const bool modeSet = !ownerOnly || ::fchmod(fd, 0600) == 0;
+    if (!modeSet || !WriteAll(fd, bytes) || ::fsync(fd) != 0) {
         const std::string error = Failure(path);
         ::close(fd);
         ::unlink(temp.c_str());

@@ -1,4 +1,6 @@
 #include <windows.h>
+// sddl.h needs windows.h before it
+#include <sddl.h>
 
 #include "util/file_write.h"
 
@@ -9,13 +11,28 @@ std::string Failure(const std::string& path) {
     return "写入文件失败：" + path + "（错误 " + std::to_string(GetLastError()) + "）";
 }
 
+// Full access for the file's owner and the system only, not inherited from
+// the folder.
+constexpr const char* kOwnerOnlySddl = "D:P(A;;FA;;;OW)(A;;FA;;;SY)";
+
 }  // namespace
 
-std::string WriteFileDurably(const std::string& path, std::string_view bytes) {
+std::string WriteFileDurably(const std::string& path, std::string_view bytes, FileAccess access) {
     const std::string temp = path + ".tmp";
-    HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    SECURITY_ATTRIBUTES ownerOnly{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+    if (access == FileAccess::OwnerOnly &&
+        !ConvertStringSecurityDescriptorToSecurityDescriptorA(
+            kOwnerOnlySddl, SDDL_REVISION_1, &ownerOnly.lpSecurityDescriptor, nullptr)) {
+        return Failure(path);
+    }
+    // CREATE_ALWAYS keeps the security of a file left by an earlier run.
+    DeleteFileA(temp.c_str());
+    HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0,
+                           ownerOnly.lpSecurityDescriptor ? &ownerOnly : nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return Failure(path);
+    const std::string openError = h == INVALID_HANDLE_VALUE ? Failure(path) : std::string();
+    if (ownerOnly.lpSecurityDescriptor) LocalFree(ownerOnly.lpSecurityDescriptor);
+    if (h == INVALID_HANDLE_VALUE) return openError;
     DWORD written = 0;
     const BOOL ok =
         WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&

@@ -1,11 +1,14 @@
 // Gallery pictures of the main window and the floating amount window.
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <memory>
 
 #include "app/gallery/gallery.h"
 #include "app/main_form.h"
 #include "app/pop_window.h"
 #include "platform/fake/fake_platform.h"
+#include "widgets/tqv_pop_menu.h"
 
 namespace tillora {
 namespace {
@@ -51,6 +54,22 @@ QImage RenderPop(int wParam, const std::string& text) {
     return GrabWidget(pop);
 }
 
+// A menu of the running windows popped up, its first item under the mouse.
+template <class PickMenu>
+QImage RenderWindowMenu(PickMenu pick) {
+    TReVavPara para;
+    TfSkMainForm form(DrawingServices(para));
+    GrabWidget(form);
+    QMenu& menu = *pick(form);
+    menu.popup(QPoint(20, 20));
+    QApplication::processEvents();
+    menu.setActiveAction(menu.actions().first());
+    QApplication::processEvents();
+    const QImage image = menu.grab().toImage();
+    menu.hide();
+    return image;
+}
+
 }  // namespace
 
 GalleryShots MainWindowGalleryShots() {
@@ -66,6 +85,13 @@ GalleryShots MainWindowGalleryShots() {
          }},
         {"pop_window_amount", [] { return RenderPop(-1, "12.50"); }},
         {"pop_window_status", [] { return RenderPop(-3, "正在检查更新..."); }},
+        {"main_window_menu",
+         [] { return RenderWindowMenu([](TfSkMainForm& form) { return form.MainPopMenu; }); }},
+        {"pop_window_menu",
+         [] {
+             return RenderWindowMenu(
+                 [](TfSkMainForm& form) { return form.PopWindow()->MainPopMenu; });
+         }},
     };
 }
 

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "cli_runner.h"
+#include "config/service_config.h"
+#include "encoding/des_cipher.h"
+#include "encoding/gbk.h"
 #include "temp_app_dir.h"
+#include "util/system_info.h"
 
 namespace tillora {
 namespace {
@@ -53,6 +60,37 @@ TEST(CliBasic, SettingsSetRefusesUnknownNamesWithoutSaving) {
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.err.find("Colour"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.File("tillora.dat")));
+}
+
+TEST(CliBasic, SettingsSetRefusesValuesOutsideTheFieldWithItsRange) {
+    const struct {
+        const char* assignment;
+        const char* named;
+    } cases[] = {
+        {"KeyTimeOut=5", "30 至 200"},    {"PrtFooterCnt=99", "1 至 10"},
+        {"SpSkAmt=nan", "0.01 至 99999"}, {"NetPay=Q", "NetPay"},
+        {"StoreName=店😀", "GBK"},         {"UserId=100\t86", "UserId"},
+    };
+    for (const auto& c : cases) {
+        TempAppDir dir;
+        const auto refused = RunCli(GetAppPath(), {"settings", "set", "StoreName=x", c.assignment});
+        EXPECT_EQ(refused.exitCode, 2) << c.assignment;
+        EXPECT_NE(refused.err.find(c.named), std::string::npos) << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("tillora.dat")));
+    }
+}
+
+TEST(CliBasic, EveryValueStaysOnItsLine) {
+    TempAppDir dir;
+    // A file from before values were checked, with line breaks in a field.
+    std::string plain = "V\t\t\t" + GetComputerNameStr() + "\tG\t";
+    plain += Utf8ToGbk("两行\r\n店名\nX=1") + "\t";
+    std::ofstream(dir.File("tillora.dat"), std::ios::binary)
+        << DesEncryptStr(plain, DefaultServiceConfig().settings.fileKey) << "\r\n";
+    const auto shown = RunCli(GetAppPath(), {"settings", "show"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_NE(shown.out.find("\nStoreName=两行 店名 X=1\n"), std::string::npos) << shown.out;
+    EXPECT_EQ(std::count(shown.out.begin(), shown.out.end(), '\n'), 22);
 }
 
 }  // namespace

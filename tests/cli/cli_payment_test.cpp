@@ -51,10 +51,13 @@ TEST_F(CliPayment, PayCheckAndRefund) {
     v = test::CliValues(checked);
     EXPECT_EQ(v["amount"], "12.50");  // the server's total
     EXPECT_EQ(v["trade_no"], tradeNo);
+    EXPECT_EQ(v["order"], tradeNo);  // the bill's, not one made for the check
 
     const std::vector<std::string> refund = {"refund", "--order", tradeNo, "--amount",
                                              "12.50",  "--kind",  "W"};
-    EXPECT_EQ(test::CliValues(Cli(refund))["status"], "OK");
+    v = test::CliValues(Cli(refund));
+    EXPECT_EQ(v["status"], "OK");
+    EXPECT_EQ(v["order"], tradeNo);
     const CliRun again = Cli(refund);
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_EQ(test::CliValues(again)["status"], "该订单已退款，不能重复退款");

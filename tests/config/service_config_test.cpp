@@ -49,6 +49,26 @@ TEST(ServiceConfig, MalformedValuesAreReportedNotGuessed) {
     }
 }
 
+TEST(ServiceConfig, TimeoutsOfZeroOrLessAreRefusedByFileAndEntry) {
+    const struct {
+        const char* text;
+        const char* entry;
+    } cases[] = {
+        {"[pay]\nReadTimeoutMs=0\n", "[pay] ReadTimeoutMs"},
+        {"[pay]\nReadTimeoutMs=-1500\n", "[pay] ReadTimeoutMs"},
+        {"[pay]\nConnectTimeoutMs=0\n", "[pay] ConnectTimeoutMs"},
+        {"[pay]\nConnectTimeoutMs=-1\n", "[pay] ConnectTimeoutMs"},
+    };
+    for (const auto& c : cases) {
+        const auto load = ParseServiceConfig(c.text);
+        EXPECT_NE(load.status.find("services.ini"), std::string::npos) << c.text;
+        EXPECT_NE(load.status.find(c.entry), std::string::npos) << load.status;
+        EXPECT_EQ(load.config.pay.readTimeoutMs, 10000) << c.text;
+        EXPECT_EQ(load.config.pay.connectTimeoutMs, 10000) << c.text;
+    }
+    EXPECT_EQ(ParseServiceConfig("[pay]\nReadTimeoutMs=1\nConnectTimeoutMs=1\n").status, "OK");
+}
+
 TEST(ServiceConfig, UnreadableFileIsAnError) {
     TempAppDir dir;
     std::filesystem::create_directory(dir.File("services.ini"));

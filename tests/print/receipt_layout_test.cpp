@@ -109,11 +109,14 @@ TEST(ReceiptLayout, ParsesTheLineFormat) {
 TEST(ReceiptLayout, RequestValuesAndFooterCount) {
     EXPECT_EQ(RequestValue({"A=1", "SkFlowNo=x=y"}, "SkFlowNo"), "x=y");
     EXPECT_EQ(RequestValue({"SkFlowNoX=1"}, "SkFlowNo"), "");
-    EXPECT_EQ(ReceiptFooterCount("1"), 1);
-    EXPECT_EQ(ReceiptFooterCount("5"), 5);
-    EXPECT_EQ(ReceiptFooterCount(""), 3);
-    EXPECT_EQ(ReceiptFooterCount("2.5"), 3);
-    EXPECT_EQ(ReceiptFooterCount("abc"), 3);
+    const struct {
+        const char* setting;
+        int lines;
+    } footers[] = {
+        {"1", 1},   {"5", 5},   {"10", 10},         {"", 3},  {"2.5", 3},
+        {"abc", 3}, {"11", 10}, {"2147483647", 10}, {"0", 1}, {"-2147483648", 1},
+    };
+    for (const auto& f : footers) EXPECT_EQ(ReceiptFooterCount(f.setting), f.lines) << f.setting;
 }
 
 TEST(PrinterName, MatchesOnTheLastPartWithoutCase) {

@@ -30,6 +30,10 @@ TEST(SandboxProgram, WritesServicesAndKeepsOrdersAcrossRestarts) {
         EXPECT_EQ(std::filesystem::status(dataDir + "/tls/server.key").permissions() &
                       std::filesystem::perms::others_read,
                   std::filesystem::perms::none);
+        // The program folder's copy carries the keys too.
+        EXPECT_EQ(std::filesystem::status(first.appDir() + "services.ini").permissions() &
+                      (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                  std::filesystem::perms::none);
 
         SetAppPath(first.appDir());
         ReloadCurrentServiceConfig();

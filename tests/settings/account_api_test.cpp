@@ -24,6 +24,14 @@ TEST(ParseJsResult, EnvelopeAndFailureTexts) {
         {R"({"AccessCode":0,"BizCode":1,"Message":"x"})", "数据访问失败", 0, 1, "x"},
         {R"({"AccessCode":2,"BizCode":1})", "数据访问失败", 2, 1, ""},
         {R"({"BizCode":1})", "应答字段【AccessCode】无效", 0, 0, ""},
+        // Outside 32 bits a number is invalid, not wrapped (4294967297 would read as 1).
+        {R"({"AccessCode":4294967297,"BizCode":1})", "应答字段【AccessCode】无效", 0, 0, ""},
+        {R"({"AccessCode":1,"BizCode":-4294967295})", "应答字段【BizCode】无效", 0, 0, ""},
+        {R"({"AccessCode":"4294967297","BizCode":1})", "应答字段【AccessCode】无效", 0, 0, ""},
+        {R"({"AccessCode":1,"BizCode":18446744073709551617})", "应答字段【BizCode】无效", 0, 0, ""},
+        {R"({"AccessCode":1.0,"BizCode":1})", "应答字段【AccessCode】无效", 0, 0, ""},
+        {R"({"AccessCode":2147483647,"BizCode":-2147483648})", "数据访问失败", 2147483647,
+         -2147483648, ""},
         {R"([1,2])", "Json 格式有误!", 0, 0, ""},
         {R"("text")", "Json 格式有误!", 0, 0, ""},
         {"<html>", "Json 格式有误!", 0, 0, ""},
@@ -37,6 +45,36 @@ TEST(ParseJsResult, EnvelopeAndFailureTexts) {
             EXPECT_EQ(parsed.result.BizCode, c.bizCode) << c.reply;
             EXPECT_EQ(parsed.result.Message, c.message) << c.reply;
         }
+    }
+}
+
+TEST(ReadFlowList, NumbersOutsideTheirFieldAreInvalidFields) {
+    const auto reply = [](const std::string& message, const std::string& record) {
+        return R"({"AccessCode":1,"BizCode":1,"Message":)" + message + R"(,"Data":[)" + record +
+               "]}";
+    };
+    const std::string good =
+        R"({"CreateTime":"2024-01-02 03:04:05","OutTradeNo":"TS1","Status":11,)"
+        R"("PayChannel":0,"TotalFee":12.5})";
+    const struct {
+        std::string reply;
+        std::string status;
+    } cases[] = {
+        {reply(R"("1")", good), "OK"},
+        {reply(R"("4294967297")", good), "读取记录数出错"},
+        {reply(R"("1")", R"({"Status":4294967307,"PayChannel":0,"TotalFee":1})"),
+         "应答字段【Status】无效"},
+        {reply(R"("1")", R"({"Status":11,"PayChannel":-4294967296,"TotalFee":1})"),
+         "应答字段【PayChannel】无效"},
+        {reply(R"("1")", R"({"Status":11,"PayChannel":0,"TotalFee":"inf"})"),
+         "应答字段【TotalFee】无效"},
+        {reply(R"("1")", R"({"Status":11,"PayChannel":0,"TotalFee":1e999})"), "Json 格式有误!"},
+    };
+    for (const auto& c : cases) {
+        std::vector<TBillRow> rows;
+        const FlowListResult read = ReadFlowList(c.reply, rows);
+        EXPECT_EQ(read.status, c.status) << c.reply;
+        EXPECT_EQ(rows.size(), c.status == "OK" ? 1U : 0U) << c.reply;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "config/service_config.h"
@@ -201,15 +202,166 @@ TEST(Settings, UnreadableFileStopsTheLoadBeforeAnyChange) {
     EXPECT_EQ(r.KeyTimeOut, 99);
 }
 
-TEST(Settings, SetStoredFieldByName) {
+TEST(Settings, SetStoredFieldTakesOnlyWhatTheFileAndTheWindowCanHold) {
+    const struct {
+        const char* name;
+        std::string value;
+        const char* refusal;  // part of the message, nullptr when accepted
+    } cases[] = {
+        {"StoreName", "小店", nullptr},
+        {"KeyTimeOut", "30", nullptr},
+        {"KeyTimeOut", "200", nullptr},
+        {"KeyTimeOut", "5", "30 至 200"},
+        {"KeyTimeOut", "25", "30 至 200"},
+        {"KeyTimeOut", "201", "30 至 200"},
+        {"KeyTimeOut", "fast", "KeyTimeOut"},
+        {"KeyTimeOut", "+50", "KeyTimeOut"},
+        {"PrtPageCnt", "5", nullptr},
+        {"PrtPageCnt", "0", "1 至 5"},
+        {"PrtFooterCnt", "11", "1 至 10"},
+        {"PrtFooterCnt", "2147483648", "1 至 10"},
+        {"SpSkAmt", "99999", nullptr},
+        {"SpSkAmt", "0.01", nullptr},
+        {"SpSkAmt", "0", "0.01 至 99999"},
+        {"SpSkAmt", "12.345", "0.01 至 99999"},
+        {"SpSkAmt", "1e3", "0.01 至 99999"},
+        {"SpSkAmt", "nan", "0.01 至 99999"},
+        {"SpSkAmt", "100000", "0.01 至 99999"},
+        {"NetPay", "X", "G、S、L 或 D"},
+        {"SpyLdType", "P", nullptr},
+        {"UseWholeKeyHook", "y", "Y 或 N"},
+        {"HotKeyMain", "", nullptr},
+        {"HotKeyMain", "F12", nullptr},
+        {"HotKeyMain", "F13", "F1 至 F12"},
+        {"HotKeyMain", "F01", "F1 至 F12"},
+        {"RcvComPort", "COM10", "COM1 至 COM9"},
+        {"DisComRate", "115200", "19200"},
+        {"PrtDrvPaperSize", "76", nullptr},
+        {"UserId", std::string(21, '1'), "最多 20 个字符"},
+        {"StoreName", std::string(50, 'x'), nullptr},
+        {"StoreName", std::string(51, 'x'), "最多 50 个字符"},
+        {"UserPass", "二十个汉字二十个汉字二十个汉字二十个汉字", nullptr},
+        {"PrtDrvName", "any printer", nullptr},
+        {"UserId", "100\t86", "制表符或换行符"},
+        {"StoreName", "店\r\n名", "制表符或换行符"},
+        {"StoreName", "店😀", "GBK"},
+        {"PrtDrvName", "bad\xff", "GBK"},
+        {"Busy", "Y", "没有名为 Busy"},
+        {"Nope", "1", "没有名为 Nope"},
+    };
+    for (const auto& c : cases) {
+        TReVavPara r;
+        r.KeyTimeOut = 77;
+        const std::string status = SetStoredField(r, c.name, c.value);
+        const auto stored = StoredFields(r);
+        const auto field = std::find_if(stored.begin(), stored.end(),
+                                        [&](const StoredField& f) { return f.name == c.name; });
+        if (!c.refusal) {
+            EXPECT_EQ(status, "OK") << c.name << "=" << c.value;
+            ASSERT_NE(field, stored.end());
+            EXPECT_EQ(field->value, c.value);
+            continue;
+        }
+        EXPECT_NE(status.find(c.refusal), std::string::npos)
+            << c.name << "=" << c.value << ": " << status;
+        EXPECT_NE(status.find(c.name), std::string::npos) << status;
+        if (field != stored.end()) {
+            EXPECT_EQ(field->value, std::string(field->name == "KeyTimeOut" ? "77" : ""));
+        }
+    }
+}
+
+TEST(Settings, SaveRefusesValuesThatWouldBreakTheFileAndWritesNothing) {
+    const struct {
+        std::string TReVavPara::*member;
+        std::string value;
+        const char* named;
+    } cases[] = {
+        {&TReVavPara::UserId, "10086\t", "UserId"},
+        {&TReVavPara::StoreName, "两行\n店名", "StoreName"},
+        {&TReVavPara::PrtDrvName, "printer\r", "PrtDrvName"},
+        {&TReVavPara::OcrRegion, "1,2,3,4😀", "OcrRegion"},
+        {&TReVavPara::SpSkAmt, "\xff", "SpSkAmt"},
+    };
+    for (const auto& c : cases) {
+        TempAppDir dir;
+        TReVavPara r;
+        ASSERT_EQ(LoadSettings("", r), "OK");
+        r.UserPass = "secret";
+        ASSERT_EQ(SaveSettings("", r), "OK");
+        const std::string before = ReadTestFile(DefaultSettingsFileName());
+        r.*c.member = c.value;
+        const std::string status = SaveSettings("", r);
+        EXPECT_NE(status.find(c.named), std::string::npos) << status;
+        EXPECT_EQ(ReadTestFile(DefaultSettingsFileName()), before) << c.named;
+    }
+}
+
+TEST(Settings, SavedFileIsOwnerOnlyEvenOverAnOpenOne) {
+    TempAppDir dir;
     TReVavPara r;
-    EXPECT_TRUE(SetStoredField(r, "StoreName", "小店"));
-    EXPECT_EQ(r.StoreName, "小店");
-    EXPECT_TRUE(SetStoredField(r, "KeyTimeOut", "50"));
-    EXPECT_EQ(r.KeyTimeOut, 50);
-    EXPECT_FALSE(SetStoredField(r, "KeyTimeOut", "fast"));
-    EXPECT_FALSE(SetStoredField(r, "Busy", "Y"));  // not a stored member
-    EXPECT_FALSE(SetStoredField(r, "Nope", "1"));
+    ASSERT_EQ(LoadSettings("", r), "OK");
+    ASSERT_EQ(SaveSettings("", r), "OK");
+    namespace fs = std::filesystem;
+    fs::permissions(DefaultSettingsFileName(), fs::perms::all);
+    ASSERT_EQ(SaveSettings("", r), "OK");
+    EXPECT_EQ(fs::status(DefaultSettingsFileName()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(Settings, DamagedFileIsMovedAsideNotSavedOver) {
+    const std::string damaged[] = {
+        "not base64 at all!!\r\n",
+        DesEncryptStr("V\tx\t", "wrongkey") + "\r\n",
+        DesEncryptStr(std::string(200, 'x') + "\t", FileKey()).substr(4) + "\r\n",
+        DesEncryptStr("V" + std::string(30, '\t') + "x", FileKey()) + "\r\n",
+    };
+    for (const std::string& content : damaged) {
+        TempAppDir dir;
+        const std::string path = DefaultSettingsFileName();
+        std::ofstream(path, std::ios::binary) << content;
+        TReVavPara r;
+        ASSERT_EQ(LoadSettings("", r), "OK");  // the program still starts
+        r.StoreName = "新店";
+
+        const std::string refused = SaveSettings("", r);
+        EXPECT_NE(refused, "OK");
+        const auto aside = refused.find(path + ".damaged-");
+        ASSERT_NE(aside, std::string::npos) << refused;
+        const std::string asidePath = refused.substr(aside, path.size() + 24);
+        EXPECT_EQ(ReadTestFile(asidePath), content) << asidePath;
+        EXPECT_FALSE(std::filesystem::exists(path));
+
+        ASSERT_EQ(SaveSettings("", r), "OK");
+        TReVavPara loaded;
+        ASSERT_EQ(LoadSettings("", loaded), "OK");
+        EXPECT_EQ(loaded.StoreName, "新店");
+        EXPECT_EQ(ReadTestFile(asidePath), content);
+    }
+}
+
+TEST(Settings, ReadableFileIsSavedOverWhateverItsFieldsHold) {
+    TempAppDir dir;
+    auto fields = StoredFieldsOnThisComputer();
+    fields[3] = "OTHER-PC";
+    for (std::size_t i = 17; i < fields.size(); ++i) fields[i].clear();
+    WriteFields(DefaultSettingsFileName(), fields);
+    TReVavPara r;
+    ASSERT_EQ(LoadSettings("", r), "OK");
+    EXPECT_EQ(SaveSettings("", r), "OK");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(GetAppPath()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(Settings, FileThatCannotBeReadIsNotSavedOver) {
+    TempAppDir dir;
+    std::filesystem::create_directory(DefaultSettingsFileName());
+    TReVavPara r;
+    const std::string status = SaveSettings("", r);
+    EXPECT_NE(status, "OK");
+    EXPECT_NE(status.find("无法读取"), std::string::npos) << status;
+    EXPECT_TRUE(std::filesystem::is_directory(DefaultSettingsFileName()));
 }
 
 }  // namespace

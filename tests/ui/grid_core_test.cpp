@@ -63,6 +63,25 @@ TEST(GridKeyLines, ColourTextCountsOnlyAsAWholeNumber) {
     EXPECT_EQ(ColorNumber("99999999999"), std::nullopt);
 }
 
+TEST(GridSlotPlan, PageButtonsTakeTheLastSlotsThatExist) {
+    const struct {
+        int slots;
+        int pageButtons;
+        int keySlots;
+        int pageUp;
+        int pageDown;
+    } cases[] = {
+        {12, 0, 12, -1, -1}, {12, 1, 11, -1, 11}, {12, 2, 10, 10, 11}, {1, 2, 0, -1, 0},
+        {1, 1, 0, -1, 0},    {2, 2, 0, 0, 1},     {0, 2, 0, -1, -1},   {3, 5, 1, 1, 2},
+    };
+    for (const auto& c : cases) {
+        const GridSlotPlan plan = PlanGridSlots(c.slots, c.pageButtons);
+        EXPECT_EQ(plan.keySlots, c.keySlots) << c.slots << "/" << c.pageButtons;
+        EXPECT_EQ(plan.pageUpSlot, c.pageUp) << c.slots << "/" << c.pageButtons;
+        EXPECT_EQ(plan.pageDownSlot, c.pageDown) << c.slots << "/" << c.pageButtons;
+    }
+}
+
 TEST(GridPaging, TwelveKeysOnTwelveSlotsFillOnePage) {
     QvGridPaging paging;
     paging.SetKeySlots(12);

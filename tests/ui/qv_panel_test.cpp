@@ -244,6 +244,38 @@ TEST_F(QvPanelTest, InitItemBoxRebuildsOnlyWhenAsked) {
     EXPECT_FALSE(grid.SelectFirstKey());
 }
 
+TEST(QvPanelSlots, PageButtonsNeverTakeMoreSlotsThanTheGridHas) {
+    const struct {
+        int rows;
+        int columns;
+        int pageButtons;
+        std::vector<QString> captions;  // per slot after three keys are set
+    } cases[] = {
+        {1, 1, 2, {"▼"}},        {1, 1, 1, {"▼"}},
+        {1, 2, 2, {"▲", "▼"}},   {1, 3, 2, {"键1", "▲", "▼"}},
+        {2, 1, 1, {"键1", "▼"}},
+    };
+    for (const auto& c : cases) {
+        TQVPanel grid;
+        grid.resize(200, 100);
+        grid.SetQvRowCount(c.rows);
+        grid.SetQvColCount(c.columns);
+        grid.SetQVSpButtonCount(c.pageButtons);
+        grid.InitItemBox(true);
+        grid.SetBtnObject(Keys(3));
+        ASSERT_EQ(grid.ButtonCount(), static_cast<int>(c.captions.size()));
+        for (int slot = 0; slot < grid.ButtonCount(); ++slot) {
+            EXPECT_EQ(grid.Button(slot)->text(), c.captions[slot]) << c.rows << "x" << c.columns;
+        }
+        grid.doPageDown();
+        grid.doPageUp();
+        // A changed count applies at the next build, never to the buttons built.
+        grid.SetQVSpButtonCount(0);
+        grid.SetBtnObject(Keys(2));
+        EXPECT_EQ(grid.Button(grid.ButtonCount() - 1)->text(), "▼");
+    }
+}
+
 TEST(LoadNumPadKeys, LaysOutTheKeypadAndSelectsItsFirstKey) {
     TQVPanel grid;
     grid.setObjectName("QvpNumBox");

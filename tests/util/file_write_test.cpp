@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "temp_app_dir.h"
 
 namespace tillora {
@@ -25,6 +27,30 @@ TEST(WriteFileDurably, FailureKeepsTheOldContent) {
     EXPECT_NE(status, "OK");
     EXPECT_NE(status.find("a.dat"), std::string::npos);
     EXPECT_EQ(ReadTestFile(path), "old");
+}
+
+TEST(WriteFileDurably, OwnerOnlyHoldsOverAnOpenFileAndAStaleTemporaryFile) {
+    namespace fs = std::filesystem;
+    const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    const struct {
+        bool oldFile;
+        bool staleTemporary;
+    } cases[] = {{false, false}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
+        TempAppDir dir;
+        const std::string path = dir.File("secret.dat");
+        if (c.oldFile) {
+            ASSERT_EQ(WriteFileDurably(path, "old"), "OK");
+            fs::permissions(path, fs::perms::all);
+        }
+        if (c.staleTemporary) {
+            std::ofstream(path + ".tmp") << "stale";
+            fs::permissions(path + ".tmp", fs::perms::all);
+        }
+        ASSERT_EQ(WriteFileDurably(path, "key", FileAccess::OwnerOnly), "OK");
+        EXPECT_EQ(fs::status(path).permissions(), ownerOnly) << c.oldFile << c.staleTemporary;
+        EXPECT_EQ(ReadTestFile(path), "key");
+    }
 }
 
 }  // namespace

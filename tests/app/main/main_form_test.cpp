@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -22,6 +24,7 @@
 #include "ui/sk_msg_box.h"
 #include "util/app_path.h"
 #include "widgets/bgr_color.h"
+#include "widgets/tqv_pop_menu.h"
 
 namespace tillora {
 namespace {
@@ -305,6 +308,30 @@ TEST_F(MainFormTest, MissingReceivingPortIsReportedAndTheStartUpGoesOn) {
     EXPECT_EQ(message.toStdString(),
               "打开串口(" + stored.RcvComPort + ")出错\r\n此串口不存在或被占用");
     EXPECT_EQ(para_.DisComRate, "2400");
+}
+
+// WCAG contrast of two colours: 1 for equal ones, 21 for black on white.
+double Contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return std::max(la, lb) / std::min(la, lb);
+}
+
+TEST_F(MainFormTest, BothWindowsMenusAreReadable) {
+    MakeForm();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form_->PopWindow() != nullptr; }, 5000));
+    for (const TQvPopMenu* menu : {form_->MainPopMenu, form_->PopWindow()->MainPopMenu}) {
+        EXPECT_GE(Contrast(menu->FontColor(), menu->Color()), 4.5);
+        EXPECT_GE(Contrast(menu->SelectedFontColor(), menu->SelectedColor()), 4.5);
+    }
 }
 
 }  // namespace
