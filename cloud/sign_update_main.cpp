@@ -40,7 +40,8 @@ int NewKey(const std::string& path) {
     if (std::filesystem::exists(path)) return Fail(path + " exists; not overwritten");
     const tillora::UpdateSigningKey key = tillora::GenerateUpdateSigningKey();
     if (key.privateKeyPem.empty()) return Fail("cannot generate a key");
-    const std::string written = WriteFileDurably(path, key.privateKeyPem);
+    const std::string written =
+        WriteFileDurably(path, key.privateKeyPem, tillora::FileAccess::OwnerOnly);
     if (written != "OK") return Fail(written);
     std::error_code ec;
     std::filesystem::permissions(

@@ -89,10 +89,9 @@ bool PageCount(std::string_view value) {
 bool FooterLines(std::string_view value) {
     return WholeNumberIn(value, 1, 10);
 }
-// The window offers 20 ... 200 but the file loader keeps only 30 ... 300;
-// any value outside both would read back as 60.
+// The settings window's range; the loader keeps all of it.
 bool KeyTimeOutMs(std::string_view value) {
-    return WholeNumberIn(value, 30, 200);
+    return WholeNumberIn(value, 20, 200);
 }
 
 // In file order.
@@ -113,7 +112,7 @@ constexpr StoredFieldDef kFields[] = {
     {"PrtDrvPaperSize", &TReVavPara::PrtDrvPaperSize, "打印纸宽", PaperWidth, "须为 58、76 或 80"},
     {"PrtPageCnt", &TReVavPara::PrtPageCnt, "打印页数", PageCount, "须为 1 至 5 之间的整数"},
     {"PrtFooterCnt", &TReVavPara::PrtFooterCnt, "尾部空行", FooterLines, "须为 1 至 10 之间的整数"},
-    {"KeyTimeOut", nullptr, "键盘超时", KeyTimeOutMs, "须为 30 至 200 之间的整数（毫秒）"},
+    {"KeyTimeOut", nullptr, "键盘超时", KeyTimeOutMs, "须为 20 至 200 之间的整数（毫秒）"},
     {"HotKeyMain", &TReVavPara::HotKeyMain, "收款快捷键", HotKey, "须为空、A 至 Z 或 F1 至 F12"},
     {"PopFormHalfTran", &TReVavPara::PopFormHalfTran, "悬浮窗半透明", YesNo, "须为 Y 或 N"},
     {"SkAutoPrtBill", &TReVavPara::SkAutoPrtBill, "自动打印", YesNo, "须为 Y 或 N"},

@@ -109,10 +109,11 @@ std::string GuardExistingFile(const std::string& path) {
            "，再次保存将写入新的设置文件";
 }
 
+// The settings window offers 20 ... 200; older files may hold up to 300.
 int KeyTimeOutFromField(const std::string& field) {
     if (!IsIntStr(field)) return 60;
     const int value = std::stoi(field);
-    return value >= 30 && value <= 300 ? value : 60;
+    return value >= 20 && value <= 300 ? value : 60;
 }
 
 }  // namespace

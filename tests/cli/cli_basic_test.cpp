@@ -67,7 +67,7 @@ TEST(CliBasic, SettingsSetRefusesValuesOutsideTheFieldWithItsRange) {
         const char* assignment;
         const char* named;
     } cases[] = {
-        {"KeyTimeOut=5", "30 至 200"},    {"PrtFooterCnt=99", "1 至 10"},
+        {"KeyTimeOut=5", "20 至 200"},    {"PrtFooterCnt=99", "1 至 10"},
         {"SpSkAmt=nan", "0.01 至 99999"}, {"NetPay=Q", "NetPay"},
         {"StoreName=店😀", "GBK"},         {"UserId=100\t86", "UserId"},
     };

@@ -83,10 +83,11 @@ TEST(Settings, FieldRulesOfKeyTimeOutHotKeyAndPaperSize) {
         const char* expectPaper;
         const char* expectUserType;
     } cases[] = {
-        {16, "25", "60", "F12", "80", "V"},   {16, "300", "300", "F12", "80", "V"},
-        {16, "301", "60", "F12", "80", "V"},  {16, "abc", "60", "F12", "80", "V"},
-        {16, "30", "30", "F12", "80", "V"},   {17, "", "45", "", "80", "V"},
-        {13, "wide", "45", "F12", "58", "V"}, {0, "S", "45", "F12", "80", "S"},
+        {16, "19", "60", "F12", "80", "V"},   {16, "20", "20", "F12", "80", "V"},
+        {16, "300", "300", "F12", "80", "V"}, {16, "301", "60", "F12", "80", "V"},
+        {16, "abc", "60", "F12", "80", "V"},  {16, "30", "30", "F12", "80", "V"},
+        {17, "", "45", "", "80", "V"},        {13, "wide", "45", "F12", "58", "V"},
+        {0, "S", "45", "F12", "80", "S"},
     };
     for (const auto& c : cases) {
         TempAppDir dir;
@@ -209,11 +210,11 @@ TEST(Settings, SetStoredFieldTakesOnlyWhatTheFileAndTheWindowCanHold) {
         const char* refusal;  // part of the message, nullptr when accepted
     } cases[] = {
         {"StoreName", "小店", nullptr},
-        {"KeyTimeOut", "30", nullptr},
+        {"KeyTimeOut", "20", nullptr},
         {"KeyTimeOut", "200", nullptr},
-        {"KeyTimeOut", "5", "30 至 200"},
-        {"KeyTimeOut", "25", "30 至 200"},
-        {"KeyTimeOut", "201", "30 至 200"},
+        {"KeyTimeOut", "5", "20 至 200"},
+        {"KeyTimeOut", "19", "20 至 200"},
+        {"KeyTimeOut", "201", "20 至 200"},
         {"KeyTimeOut", "fast", "KeyTimeOut"},
         {"KeyTimeOut", "+50", "KeyTimeOut"},
         {"PrtPageCnt", "5", nullptr},
