@@ -48,6 +48,7 @@ MainFormServices MakeAppServices(TDmReVav& dataModule) {
     services.hotKey = CreateGlobalHotKey();
     services.foregroundProcess = CreateForegroundProcess();
     services.windowActivator = CreateWindowActivator();
+    services.screenCapture = CreateScreenCapture();
     return services;
 }
 

@@ -14,6 +14,7 @@
 #include "app/core/qt_virtual_key.h"
 #include "app/instance/instance_channel.h"
 #include "app/pop_window.h"
+#include "capture/ocr_capture.h"
 #include "ui/qv_panel.h"
 #include "ui/sk_msg_box.h"
 #include "util/text_utils.h"

@@ -22,6 +22,7 @@ class TQvCustFormMd;
 class TQvPopMenu;
 class TQvRzButton;
 class TfSkPopWindow;
+class TOcrCapture;
 
 // The main window: amount display, keypad, "收款", menu; it runs the start-up
 // (settings, fonts, keypad, hook, hot key, floating window, update check,
@@ -57,6 +58,9 @@ public:
     bool AppReady() const { return FAppReady; }
     TfSkPopWindow* PopWindow() const { return popWindow_.get(); }
     const TReVavPara& Para() const { return para_; }
+    // The settings window tells while it is open: the OCR timer then rests.
+    void SetParaSetOpen(bool open) { paraSetOpen_ = open; }
+    TOcrCapture* OcrCapture() const { return ocrCapture_.get(); }
 
     TQvCustFormMd* QvCustFormMd1;
     QFrame* PanelTop;
@@ -96,6 +100,7 @@ private:
     void ShowStatus(const std::string& text, bool letPaint);
     void RemoveLegacyTessdata();
     void ReleaseHookAndHotKey();
+    void StartAmountCapture();
     bool LoggedIn() const { return !para_.LoginUserId.empty(); }
 
     MainFormServices services_;
@@ -105,6 +110,8 @@ private:
     std::unique_ptr<ScanHook> scanHook_;
     std::unique_ptr<TfSkPopWindow> popWindow_;
     QPointer<QDialog> customerCodeDialog_;
+    std::unique_ptr<TOcrCapture> ocrCapture_;
+    bool paraSetOpen_ = false;
     bool FSetupDone = false;
     bool FAppReady = false;
     bool FExitAllowed = false;

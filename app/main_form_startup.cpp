@@ -116,7 +116,7 @@ void TfSkMainForm::TimerConDbTimer() {
         if (update.installed) throw std::runtime_error(kUpdateInstalledText);
         RemoveLegacyTessdata();
         FAppReady = true;
-        if (services_.startAmountCapture) services_.startAmountCapture();
+        StartAmountCapture();
         TimerLogIn.start();
         PanelNumBox->setFocus();
     } catch (const std::exception& e) {
