@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <fstream>
 #include <thread>
@@ -48,9 +49,8 @@ protected:
         QObject::connect(&watch, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* box = dynamic_cast<QMessageBox*>(modal)) {
-                if (prompts_.empty() || prompts_.back() != box->text()) {
-                    prompts_.push_back(box->text());
-                }
+                if (lastPrompt_ != box) prompts_.push_back(box->text());
+                lastPrompt_ = box;
             } else if (auto* picker = dynamic_cast<TfSkCapFormRegion*>(modal)) {
                 boxAt_ = picker->Panel1->pos();
             }
@@ -108,6 +108,7 @@ protected:
 
     TempAppDir dir_;
     std::vector<QString> prompts_;
+    QPointer<QMessageBox> lastPrompt_;
     QPoint boxAt_{-1, -1};
 
     static inline DesktopSession* desktop_ = nullptr;
