@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "capture/ocr_null_device.h"
+
 namespace tillora {
 namespace {
 
@@ -55,7 +57,7 @@ bool TTesseractPage::EnsureEngine(const std::string& dataPath, const std::string
         return false;
     }
     TessBaseAPISetPageSegMode(engine_, tesseract::PSM_SINGLE_LINE);
-    TessBaseAPISetVariable(engine_, "debug_file", "/dev/null");
+    TessBaseAPISetVariable(engine_, "debug_file", NullDevicePath());
     return true;
 }
 
