@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include "app/dm_revav.h"
+#include "capture/region_capture.h"
 #include "cloud/program_update.h"
 #include "cloud/update_job.h"
 #include "cloud/yun_update_dialogs.h"
 #include "config/service_config.h"
 #include "payment/sk_bar_code.h"
 #include "settings/account_api.h"
+#include "settings_ui/sk_para_set.h"
 #include "util/app_path.h"
 #include "util/system_info.h"
 
@@ -19,9 +21,10 @@ MainFormServices MakeAppServices(TDmReVav& dataModule) {
     services.para = &dataModule.ReVavPara;
     services.ownExeName = GetProcessExeName(static_cast<long>(getpid()));
 
-    services.checkProgramUpdate = [&dataModule](std::uint32_t color, const std::string& userId) {
-        const UpdateCheckResult result = dataModule.CheckProgramUpdate(color, userId);
-        return StartupUpdateResult{result.status, result.downloaded};
+    // Owns nothing of the window's: the program may end while it runs.
+    services.checkProgramUpdate = [](std::uint32_t color, const std::string& userId) {
+        const UpdateCheckResult result = TDmReVav::CheckProgramUpdate(color, userId);
+        return StartupUpdateResult{result.status, result.downloaded, result.installFailed};
     };
     services.accountLogin = [](const std::string& userId, const std::string& password) {
         return AccountLogin(userId, password, "").status;
@@ -41,6 +44,22 @@ MainFormServices MakeAppServices(TDmReVav& dataModule) {
             },
             parent);
         dialog->PayAmount = amount;
+        return std::unique_ptr<QDialog>(std::move(dialog));
+    };
+
+    services.paraSetDialog = [&dataModule](QWidget* parent, bool billPage,
+                                           std::function<void()> showMain) {
+        ParaSetServices paraSet = DefaultParaSetServices(dataModule.ReVavPara);
+        paraSet.versionText = TDmReVav::VersionText();
+        paraSet.showMain = std::move(showMain);
+        paraSet.captureRegion = PickRegionAndRead;
+        paraSet.collectPayment = [&dataModule](const std::string& payType,
+                                               const std::string& command, const std::string& code,
+                                               std::string& amount, std::string& orderNo) {
+            return dataModule.CollectPayment(payType, command, code, amount, orderNo);
+        };
+        auto dialog = std::make_unique<TfSkParaSet>(std::move(paraSet), parent);
+        dialog->OpenOnBillPage = billPage;
         return std::unique_ptr<QDialog>(std::move(dialog));
     };
 

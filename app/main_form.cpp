@@ -17,6 +17,7 @@
 #include "capture/ocr_capture.h"
 #include "ui/qv_panel.h"
 #include "ui/sk_msg_box.h"
+#include "util/log.h"
 #include "util/text_utils.h"
 #include "widgets/bgr_color.h"
 #include "widgets/kit_images.h"
@@ -183,10 +184,18 @@ void TfSkMainForm::BuildMenu() {
             [this] { MainPopMenu->popup(QCursor::pos()); });
 }
 
-// The settings window and the bill list come with their own window; until
-// then their entries only respect the start-up guard.
-void TfSkMainForm::OpenParaSet(bool /*billPage*/) {
-    if (!FAppReady) return;
+void TfSkMainForm::OpenParaSet(bool billPage) {
+    if (!FAppReady || !services_.paraSetDialog || FParaSetOpen) return;
+    const std::unique_ptr<QDialog> dialog = services_.paraSetDialog(this, billPage, [this] {
+        if (popWindow_) popWindow_->PopInfo(kPopShowMain, kShowMainText);
+    });
+    FParaSetOpen = true;
+    const int result = dialog->exec();
+    FParaSetOpen = false;
+    if (result != QDialog::Accepted) return;
+    const std::string hooked =
+        SyncScanHook(para_, *services_.keyboardObserver, bridge_->KeyCallback());
+    if (hooked != "OK") WriteLog("keyboard hook: " + hooked);
 }
 
 void TfSkMainForm::QvpNumBoxClick() {

@@ -58,9 +58,8 @@ public:
     bool AppReady() const { return FAppReady; }
     TfSkPopWindow* PopWindow() const { return popWindow_.get(); }
     const TReVavPara& Para() const { return para_; }
-    // The settings window tells while it is open: the OCR timer then rests.
-    void SetParaSetOpen(bool open) { paraSetOpen_ = open; }
-    TOcrCapture* OcrCapture() const { return ocrCapture_.get(); }
+    // The settings window is open (the OCR timer's ticks rest meanwhile).
+    bool ParaSetOpen() const { return FParaSetOpen; }
 
     TQvCustFormMd* QvCustFormMd1;
     QFrame* PanelTop;
@@ -111,10 +110,10 @@ private:
     std::unique_ptr<TfSkPopWindow> popWindow_;
     QPointer<QDialog> customerCodeDialog_;
     std::unique_ptr<TOcrCapture> ocrCapture_;
-    bool paraSetOpen_ = false;
     bool FSetupDone = false;
     bool FAppReady = false;
     bool FExitAllowed = false;
+    bool FParaSetOpen = false;
     bool firstShowSeen_ = false;
     int popTicks_ = 0;
 };

@@ -12,7 +12,7 @@ void TfSkMainForm::StartAmountCapture() {
         para_, std::move(services_.screenCapture),
         OcrCaptureHooks{[this] { return popWindow_ != nullptr; },
                         [this](const std::string& amount) { SendPopAmount(amount); },
-                        [this] { return paraSetOpen_; }});
+                        [this] { return FParaSetOpen; }});
     ocrCapture_->TimerOcr.start();
 }
 

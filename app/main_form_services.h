@@ -22,6 +22,7 @@ namespace tillora {
 struct StartupUpdateResult {
     std::string status;  // "OK" or the message
     bool installed = false;
+    bool installFailed = false;  // an update came but was not installed; the program goes on
 };
 
 // What the main window uses from the data module, the payment dialogs and
@@ -47,6 +48,11 @@ struct MainFormServices {
         customerCodeDialog;
     // Opens the amount capture source (serial, OCR); shows its own errors.
     std::function<void()> startAmountCapture;
+    // The settings window, on the bill page when asked; `showMain` brings the
+    // main window back after a region capture. Modal result 1 means saved.
+    std::function<std::unique_ptr<QDialog>(QWidget* parent, bool billPage,
+                                           std::function<void()> showMain)>
+        paraSetDialog;
 
     std::unique_ptr<KeyboardObserver> keyboardObserver;
     std::unique_ptr<GlobalHotKey> hotKey;

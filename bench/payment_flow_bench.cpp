@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_report.h"
 #include "config/service_config.h"
 #include "payclient/pay_operations.h"
 #include "payment/collect_payment.h"
@@ -24,11 +25,9 @@
 namespace tillora {
 namespace {
 
-using Steady = std::chrono::steady_clock;
-
-double Ms(Steady::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using bench::Ms;
+using bench::Report;
+using bench::Steady;
 
 // The real pay steps with the moments the barcode request leaves and its
 // reply arrives noted.
@@ -61,13 +60,6 @@ struct Quiet : PaymentVoice, PaymentReceipt, PaymentMessages {
     std::string Print(const std::vector<std::string>&, const TReVavPara&) override { return "OK"; }
     void ShowInfo(const std::string& text) override { failure = text; }
 };
-
-void Report(const char* what, std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const auto at = [&](double q) { return values[static_cast<size_t>(q * (values.size() - 1))]; };
-    std::printf("%-28s median %7.2f ms  p90 %7.2f ms  max %7.2f ms  (n=%zu)\n", what, at(0.5),
-                at(0.9), values.back(), values.size());
-}
 
 bool PaymentRounds(int rounds) {
     test::SandboxProcess sandbox;

@@ -27,43 +27,47 @@ void Wait(int milliseconds) {
     loop.exec();
 }
 
-// The program's own windows out of the way of the snapshot, and back.
-class HiddenWindows {
+// The program's own windows minimised out of the way of the snapshot, and
+// back afterwards. Minimised, not hidden: hiding a dialog would end its
+// modal run (the settings window that asked for the region).
+class MinimisedWindows {
 public:
-    HiddenWindows() {
+    MinimisedWindows() {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!window->isVisible()) continue;
-            hidden_.emplace_back(window);
-            window->hide();
+            if (!window->isVisible() || window->isMinimized()) continue;
+            minimised_.emplace_back(window);
+            window->showMinimized();
         }
     }
-    ~HiddenWindows() {
-        for (const QPointer<QWidget>& window : hidden_) {
-            if (window) window->show();
+    ~MinimisedWindows() {
+        for (const QPointer<QWidget>& window : minimised_) {
+            if (window) window->showNormal();
         }
     }
-    HiddenWindows(const HiddenWindows&) = delete;
-    HiddenWindows& operator=(const HiddenWindows&) = delete;
+    MinimisedWindows(const MinimisedWindows&) = delete;
+    MinimisedWindows& operator=(const MinimisedWindows&) = delete;
 
 private:
-    std::vector<QPointer<QWidget>> hidden_;
+    std::vector<QPointer<QWidget>> minimised_;
 };
 
 }  // namespace
 
 // Region is filled whenever a region was picked; the caller keeps it only
-// when a positive amount was read in it (Amount above 0.00).
-TRegionCapture PickRegionAndRead(QWidget* parent, const QString& appDir) {
+// when a positive amount was read in it (Amount above 0.00). The picker has
+// no owner: its caller's window is minimised meanwhile, and window managers
+// hide what a minimised window owns.
+TRegionCapture PickRegionAndRead(QWidget* /*parent*/, const QString& appDir) {
     TRegionCapture result;
     const QString imageFile = QDir(appDir).filePath(kSnapFileName);
     QImage snapshot;
     std::string grabbed;
     {
-        HiddenWindows hidden;
+        MinimisedWindows minimised;
         Wait(kHideSettleMs);
         grabbed = CaptureFullScreen(*CreateScreenCapture(), snapshot);
         if (grabbed == "OK") {
-            TfSkCapFormRegion picker(snapshot, parent);
+            TfSkCapFormRegion picker(snapshot);
             picker.OutFile = imageFile;
             if (picker.exec() == QDialog::Accepted) {
                 result.Picked = true;

@@ -1,20 +1,20 @@
 #include "cli/commands_pay.h"
 
-#include <cstdio>
 #include <iostream>
 
 #include "cli/cli_command.h"
+#include "cli/commands_bills.h"
 #include "payclient/order_number.h"
 #include "payclient/pay_operations.h"
 #include "payment/payment_code.h"
 #include "settings/account_api.h"
+#include "settings_ui/bill_rules.h"
 #include "util/number_text.h"
 
 namespace tillora::cli {
 namespace {
 
 constexpr const char* kPosNo = "SK";
-constexpr int kBillPageSize = 10;
 
 // --pay-type when given; otherwise the channel's pay type for the code's kind
 // (WeChat Pay when there is no code, as the bill list checks orders).
@@ -125,9 +125,12 @@ int RunLogin(const std::vector<std::string>& args) {
 }
 
 int RunBills(const std::vector<std::string>& args) {
-    const auto options = ParseOptions(args, {"begin", "end"}, {"page"});
-    const char* usage = "usage: bills --begin \"YYYY-MM-DD HH:MM:SS\" --end \"...\" [--page N]";
-    if (!options) return UsageError(usage);
+    const auto options = ParseOptions(args, {"begin", "end"}, {"page", "csv"}, {"all"});
+    const char* usage =
+        "usage: bills --begin \"YYYY-MM-DD HH:MM:SS\" --end \"...\" [--page N | --all [--csv "
+        "FILE]]";
+    if (!options || (options->count("csv") && !options->count("all"))) return UsageError(usage);
+    if (options->count("all")) return RunAllBills(*options);
     const std::string page = options->count("page") ? options->at("page") : "0";
     if (!IsIntStr(page) || std::stoi(page) < 0) return UsageError(usage);
     TReVavPara settings;
@@ -137,13 +140,7 @@ int RunBills(const std::vector<std::string>& args) {
                                               options->at("end"), std::stoi(page), kBillPageSize);
     PrintValue("status", result.status);
     PrintValue("total", std::to_string(result.total));
-    for (const TBillRow& row : rows) {
-        char amount[64];
-        std::snprintf(amount, sizeof amount, "%.2f", row.PayAmt);
-        PrintValue("row", row.OperDate + "|" + row.OutTradeNo + "|" + std::to_string(row.iStatus) +
-                              "|" + amount + "|" + row.doPrint + "|" + row.doReturn + "|" +
-                              std::to_string(row.PayChannel));
-    }
+    for (const TBillRow& row : rows) PrintBillRow(row);
     return StatusExit(result.status);
 }
 

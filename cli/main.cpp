@@ -20,7 +20,8 @@ namespace {
 // Every subcommand, in the order --help lists them.
 const CliCommand kCommands[] = {
     {"barcode", "barcode --code C --amount A [--order O] [--pay-type T]", RunBarcode},
-    {"bills", "bills --begin \"YYYY-MM-DD HH:MM:SS\" --end \"...\" [--page N]", RunBills},
+    {"bills", "bills --begin \"YYYY-MM-DD HH:MM:SS\" --end \"...\" [--page N | --all [--csv FILE]]",
+     RunBills},
     {"cancel", "cancel --order O --trade-no T --pay-type T", RunCancel},
     {"check", "check --order TRADE_NO --amount A [--kind W|A]", RunCheck},
     {"login", "login [--user U --password P --shop S]", RunLogin},

@@ -43,5 +43,6 @@ GalleryShots DialogGalleryShots();
 GalleryShots GridGalleryShots();
 GalleryShots MainWindowGalleryShots();
 GalleryShots PaymentGalleryShots();
+GalleryShots SettingsGalleryShots();
 
 }  // namespace tillora

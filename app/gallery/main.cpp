@@ -18,6 +18,7 @@ const std::vector<GalleryShots (*)()> kGalleryGroups = {
     GridGalleryShots,
     MainWindowGalleryShots,
     PaymentGalleryShots,
+    SettingsGalleryShots,
 };
 
 }  // namespace

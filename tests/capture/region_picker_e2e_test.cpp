@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFrame>
 #include <QMessageBox>
@@ -172,6 +173,27 @@ TEST_F(RegionPickerTest, TenPixelsPass) {
     EXPECT_EQ(result.Region, "100,200,10,10");
     EXPECT_EQ(result.Image.size(), QSize(10, 10));
     EXPECT_TRUE(prompts_.empty());
+}
+
+// The settings window that asks for the region is minimised, not closed,
+// and comes back afterwards.
+TEST_F(RegionPickerTest, CallingDialogStaysOpen) {
+    QDialog caller;
+    caller.setWindowTitle("caller");
+    caller.resize(300, 200);
+    bool stillOpen = false;
+    TRegionCapture result;
+    QTimer::singleShot(300, &caller, [&] {
+        result = Pick([] {
+            DesktopSession::Activate(DesktopSession::WaitWindow(kPicker));
+            DesktopSession::Key("Escape");
+        });
+        stillOpen = caller.isVisible() && !caller.isMinimized();
+        caller.accept();
+    });
+    EXPECT_EQ(caller.exec(), QDialog::Accepted);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(result.Picked);
 }
 
 }  // namespace

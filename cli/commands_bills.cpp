@@ -1,0 +1,36 @@
+#include "cli/commands_bills.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "settings_ui/bill_range.h"
+#include "util/file_write.h"
+
+namespace tillora::cli {
+
+void PrintBillRow(const TBillRow& row) {
+    char amount[64];
+    std::snprintf(amount, sizeof amount, "%.2f", row.PayAmt);
+    PrintValue("row", row.OperDate + "|" + row.OutTradeNo + "|" + std::to_string(row.iStatus) +
+                          "|" + amount + "|" + row.doPrint + "|" + row.doReturn + "|" +
+                          std::to_string(row.PayChannel));
+}
+
+int RunAllBills(const Options& options) {
+    TReVavPara settings;
+    if (!LoadSettingsOrReport(settings)) return kExitFailure;
+    const WholeBillRange range =
+        FetchWholeBillRange(GetFlowList, settings.UserId, options.at("begin"), options.at("end"));
+    std::string status = range.status;
+    if (status == "OK" && options.count("csv")) {
+        status = WriteFileDurably(options.at("csv"), BillsCsv(range.rows));
+    }
+    PrintValue("status", status);
+    PrintValue("total", std::to_string(range.rows.size()));
+    PrintValue("totals", BillTotalsText(BillTotalsOf(range.rows)));
+    for (const TBillRow& row : range.rows) PrintBillRow(row);
+    if (status != "OK") std::cerr << status << '\n';
+    return status == "OK" ? kExitOk : kExitFailure;
+}
+
+}  // namespace tillora::cli

@@ -1,0 +1,240 @@
+// The bill page against the real tillora-sandbox (HTTPS), with 25 payments
+// made by tillora-cli pay, refunds and checks through the collect operation
+// and a reprint on a private CUPS queue.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QLabel>
+#include <QTest>
+#include <algorithm>
+#include <thread>
+
+#include "app/dm_revav.h"
+#include "cli_runner.h"
+#include "config/service_config.h"
+#include "cups_server.h"
+#include "print/receipt_printer.h"
+#include "sandbox_process.h"
+#include "settings/settings_file.h"
+#include "settings_ui/bill_grid.h"
+#include "settings_ui/bill_rules.h"
+#include "settings_ui/grid_pager.h"
+#include "settings_ui/para_set_controls.h"
+#include "settings_ui/sk_para_set.h"
+#include "tests/util/temp_app_dir.h"
+#include "util/app_path.h"
+#include "widgets/tqv_rz_button.h"
+
+namespace tillora {
+namespace {
+
+const char kQueue[] = "tillora-receipt";
+const char kWeChatPaid[] = "134567890123450000";
+const char kAlipayPaid[] = "2845678901234560000";
+const char kWeChatPending[] = "134567890123452999";
+
+// The order number has one-second resolution: one payment per second.
+void NextSecond() {
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    while (QDateTime::currentSecsSinceEpoch() == second) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void RunSql(const std::string& dbPath, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+class BillSandbox : public testing::Test {
+protected:
+    // `payments` payments by tillora-cli pay (the 25th stays pending), then
+    // the window on the bill page.
+    void Prepare(int payments) {
+        ASSERT_EQ(sandbox_.error(), "");
+        const std::string dir = sandbox_.appDir();
+        ASSERT_EQ(
+            test::RunCli(dir, {"settings", "set", "UserId=10001", "UserPass=demo1234", "NetPay=G",
+                               "NetPaySound=N", "SkAutoPrtBill=N", "KeyTimeOut=50"})
+                .exitCode,
+            0);
+        for (int i = 0; i < payments; ++i) {
+            NextSecond();
+            const std::string code = i == 24      ? kWeChatPending
+                                     : i % 3 == 0 ? kAlipayPaid
+                                                  : kWeChatPaid;
+            const std::string amount = std::to_string(i + 1) + ".50";
+            const int exitCode =
+                test::RunCli(dir, {"pay", "--amount", amount, "--code", code}).exitCode;
+            ASSERT_EQ(exitCode, i == 24 ? 3 : 0) << "payment " << i;
+        }
+        SetAppPath(dir);
+        ReloadCurrentServiceConfig();
+        ASSERT_EQ(CurrentServiceConfig().status, "OK");
+        ASSERT_EQ(LoadSettings("", dataModule_.ReVavPara), "OK");
+        dataModule_.ReVavPara.LoginUserId = "10001";
+        dataModule_.ReVavPara.PrtDrvName = kQueue;
+        dataModule_.ReVavPara.PrtDrvPaperSize = "80";
+        dataModule_.ReVavPara.PrtFooterCnt = "1";
+
+        ParaSetServices services = DefaultParaSetServices(dataModule_.ReVavPara);
+        services.collectPayment = [this](const std::string& payType, const std::string& command,
+                                         const std::string& code, std::string& amount,
+                                         std::string& orderNo) {
+            return dataModule_.CollectPayment(payType, command, code, amount, orderNo);
+        };
+        services.showInfo = [this](const QString& text) {
+            messages_.push_back(text.toStdString());
+        };
+        services.showError = [this](const QString& text) {
+            messages_.push_back("error: " + text.toStdString());
+        };
+        services.confirm = [](const QString&) { return true; };
+        services.askExportFile = [this](QWidget*) {
+            return QString::fromStdString(sandbox_.appDir() + "bills.csv");
+        };
+        window_ = std::make_unique<TfSkParaSet>(services);
+        window_->OpenOnBillPage = true;
+        window_->show();
+    }
+
+    bool WaitIdle() {
+        return QTest::qWaitFor([this] { return !window_->RequestRunning(); }, 20000);
+    }
+
+    // The row of the grid with that status caption; -1 when none.
+    int RowWithStatus(const QString& caption) const {
+        const auto* model = window_->dgPayHis->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, TBillTable::iStatus).data().toString() == caption) return row;
+        }
+        return -1;
+    }
+
+    QString Cell(int row, int column) const {
+        return window_->dgPayHis->model()->index(row, column).data().toString();
+    }
+
+    test::SandboxProcess sandbox_;
+    TDmReVav dataModule_;
+    std::vector<std::string> messages_;
+    std::unique_ptr<TfSkParaSet> window_;
+};
+
+TEST_F(BillSandbox, PagesFiltersRefundsChecksReprintsAndExports) {
+    ASSERT_NO_FATAL_FAILURE(Prepare(25));
+    TfSkParaSet& window = *window_;
+    window.BtnSaaSMain->click();
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(messages_.empty()) << messages_.front();
+    TGridPager* pager = window.Pager();
+    ASSERT_NE(pager, nullptr);
+    EXPECT_EQ(pager->RecInfo()->text(), "记录<25>条");
+    EXPECT_EQ(pager->CurrPage()->text(), "第<1/3>页");
+    EXPECT_FALSE(pager->First()->isEnabled());
+    EXPECT_FALSE(pager->Previous()->isEnabled());
+    EXPECT_TRUE(pager->Next()->isEnabled());
+    EXPECT_TRUE(pager->Last()->isEnabled());
+    ASSERT_EQ(pager->Pages()->count(), 3);
+    EXPECT_EQ(pager->Pages()->itemText(2), "第3页");
+    EXPECT_EQ(window.dgPayHis->model()->rowCount(), 10);
+
+    pager->Last()->click();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(pager->CurrPage()->text(), "第<3/3>页");
+    EXPECT_EQ(window.dgPayHis->model()->rowCount(), 5);
+    EXPECT_FALSE(pager->Next()->isEnabled());
+    EXPECT_FALSE(pager->Last()->isEnabled());
+    EXPECT_TRUE(pager->First()->isEnabled());
+    pager->Pages()->setCurrentIndex(1);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(pager->CurrPage()->text(), "第<2/3>页");
+    pager->Previous()->click();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(pager->CurrPage()->text(), "第<1/3>页");
+
+    // Newest first: the pending payment, then 23.50 (WeChat Pay), ...
+    window.eBillType->SetKey("1");
+    window.BtnSaaSMain->click();
+    ASSERT_TRUE(WaitIdle());
+    int weChatRows = 0;
+    for (int row = 0; row < window.dgPayHis->model()->rowCount(); ++row) {
+        EXPECT_NE(Cell(row, TBillTable::iStatus), "支付宝");
+        ++weChatRows;
+    }
+    EXPECT_EQ(weChatRows, 7);
+    EXPECT_EQ(pager->RecInfo()->text(), "记录<7>条");
+    EXPECT_EQ(pager->CurrPage()->text(), "第<1/1>页");
+
+    window.eBillType->SetKey("0");
+    window.BtnSaaSMain->click();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Cell(0, TBillTable::iStatus), "未确认");
+    EXPECT_EQ(Cell(1, TBillTable::PayAmt), "24.50");
+    const QString refunded = Cell(1, TBillTable::OutTradeNo);
+    window.dgPayHisCellClick(1, TBillTable::doReturn);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(messages_, std::vector<std::string>{"退款成功！"});
+    EXPECT_EQ(Cell(1, TBillTable::OutTradeNo), refunded);
+    EXPECT_EQ(Cell(1, TBillTable::iStatus), "微信-已退");
+    messages_.clear();
+    window.dgPayHisCellClick(1, TBillTable::doReturn);
+    EXPECT_TRUE(messages_.empty()) << "a refunded row does not react";
+
+    // The pending order is paid at its next query.
+    RunSql(sandbox_.dataDir() + "/orders.db",
+           "UPDATE orders SET paid_after = queries + 1 WHERE state = 'pending'");
+    window.dgPayHisCellClick(0, TBillTable::doReturn);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(messages_, std::vector<std::string>{"付款信息检查成功！"});
+    EXPECT_EQ(Cell(0, TBillTable::iStatus), "微信");
+
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window.LbTotals->text().contains(QStringLiteral("已退 1笔")); }, 20000))
+        << window.LbTotals->text().toStdString();
+    messages_.clear();
+    window.BtnExportClick();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(messages_, std::vector<std::string>{"已导出 25 条账单"});
+
+    const std::string today = QDate::currentDate().toString("yyyy-MM-dd").toStdString();
+    const test::CliRun cli = test::RunCli(
+        sandbox_.appDir(), {"bills", "--begin", today + " 00:00:00", "--end", today + " 23:59:59",
+                            "--all", "--csv", sandbox_.appDir() + "cli.csv"});
+    ASSERT_EQ(cli.exitCode, 0) << cli.err;
+    EXPECT_EQ(test::CliValues(cli)["total"], "25");
+    EXPECT_EQ(test::CliValues(cli)["totals"], window.LbTotals->text().toStdString());
+    const std::string csv = ReadTestFile(sandbox_.appDir() + "bills.csv");
+    EXPECT_EQ(csv, ReadTestFile(sandbox_.appDir() + "cli.csv"));
+    EXPECT_EQ(csv.rfind("\xEF\xBB\xBF时间,交易号,类型/状态,金额,打印,操作,渠道\r\n", 0), 0u);
+    EXPECT_NE(csv.find(refunded.toStdString() + ",微信-已退,24.50,"), std::string::npos);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 26);
+}
+
+TEST_F(BillSandbox, ReprintReachesThePrivateQueueWithTheRowsLines) {
+    if (geteuid() != 0) GTEST_SKIP() << "cupsd must run as root to start its backends";
+    test::CupsServer cups(kQueue);
+    ASSERT_EQ(cups.Error(), "");
+    ASSERT_NO_FATAL_FAILURE(Prepare(1));
+    window_->BtnSaaSMain->click();
+    ASSERT_TRUE(WaitIdle());
+    const QString tradeNo = Cell(0, TBillTable::OutTradeNo);
+    const QString operDate = Cell(0, TBillTable::OperDate);
+    window_->dgPayHisCellClick(0, TBillTable::doPrint);
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    const std::string pdf = cups.WaitForJobFile(20000);
+    ASSERT_NE(pdf, "");
+    const std::string text = test::CommandOutput("pdftotext -layout '" + pdf + "' -");
+    EXPECT_NE(text.find(tradeNo.toStdString()), std::string::npos) << text;
+    EXPECT_NE(text.find(operDate.toStdString()), std::string::npos) << text;
+    EXPECT_NE(text.find(": 1.5"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace tillora
