@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "app/dm_revav.h"
+#include "capture/region_capture.h"
 #include "cloud/program_update.h"
 #include "cloud/update_job.h"
 #include "cloud/yun_update_dialogs.h"
@@ -51,6 +52,7 @@ MainFormServices MakeAppServices(TDmReVav& dataModule) {
         ParaSetServices paraSet = DefaultParaSetServices(dataModule.ReVavPara);
         paraSet.versionText = TDmReVav::VersionText();
         paraSet.showMain = std::move(showMain);
+        paraSet.captureRegion = PickRegionAndRead;
         paraSet.collectPayment = [&dataModule](const std::string& payType,
                                                const std::string& command, const std::string& code,
                                                std::string& amount, std::string& orderNo) {
@@ -65,6 +67,7 @@ MainFormServices MakeAppServices(TDmReVav& dataModule) {
     services.hotKey = CreateGlobalHotKey();
     services.foregroundProcess = CreateForegroundProcess();
     services.windowActivator = CreateWindowActivator();
+    services.screenCapture = CreateScreenCapture();
     return services;
 }
 

@@ -16,6 +16,7 @@
 #include "app/main_menu_look.h"
 #include "app/pop_window.h"
 #include "capture/display_interception.h"
+#include "capture/ocr_capture.h"
 #include "ui/qv_panel.h"
 #include "ui/sk_msg_box.h"
 #include "util/log.h"

@@ -23,6 +23,7 @@ class TQvCustFormMd;
 class TQvPopMenu;
 class TQvRzButton;
 class TfSkPopWindow;
+class TOcrCapture;
 
 // The main window: amount display, keypad, "收款", menu; it runs the start-up
 // (settings, fonts, keypad, hook, hot key, floating window, update check,
@@ -100,6 +101,7 @@ private:
     void RemoveLegacyTessdata();
     void StartAmountCapture();
     void ReleaseHookAndHotKey();
+    void StartAmountCapture();
     bool LoggedIn() const { return !para_.LoginUserId.empty(); }
 
     MainFormServices services_;
@@ -112,6 +114,7 @@ private:
     // floating window, which it sends to, so it goes first).
     std::unique_ptr<DisplayInterception> displayCapture_;
     QPointer<QDialog> customerCodeDialog_;
+    std::unique_ptr<TOcrCapture> ocrCapture_;
     bool FSetupDone = false;
     bool FAppReady = false;
     bool FExitAllowed = false;

@@ -9,6 +9,7 @@
 #include "platform/foreground_process.h"
 #include "platform/global_hot_key.h"
 #include "platform/keyboard_observer.h"
+#include "platform/screen_capture.h"
 #include "platform/window_activator.h"
 #include "settings/settings_record.h"
 #include "util/clock.h"
@@ -57,6 +58,7 @@ struct MainFormServices {
     std::unique_ptr<GlobalHotKey> hotKey;
     std::unique_ptr<ForegroundProcess> foregroundProcess;
     std::unique_ptr<WindowActivator> windowActivator;
+    std::unique_ptr<ScreenCapture> screenCapture;  // the OCR timer's screen copies
 };
 
 }  // namespace tillora

@@ -6,6 +6,7 @@
 #include "cli/commands_basic.h"
 #include "cli/commands_cloud.h"
 #include "cli/commands_display.h"
+#include "cli/commands_ocr.h"
 #include "cli/commands_pay.h"
 #include "cli/commands_payment.h"
 #include "cli/commands_receipt_voice.h"
@@ -29,6 +30,7 @@ const CliCommand kCommands[] = {
      RunDisplayWatch},
     {"login", "login [--user U --password P --shop S]", RunLogin},
     {"money-cn", "money-cn AMOUNT", RunMoneyCn},
+    {"ocr", "ocr IMAGE...", RunOcr},
     {"pay", "pay --amount A --code C [--cancel-unconfirmed]", RunPay},
     {"query", "query --order O --trade-no T [--pay-type T]", RunQuery},
     {"receipt", "receipt --type T --amount A --flow F --date D [--print]", RunReceipt},

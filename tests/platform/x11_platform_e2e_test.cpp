@@ -22,6 +22,7 @@
 #include "platform/foreground_process.h"
 #include "platform/global_hot_key.h"
 #include "platform/keyboard_observer.h"
+#include "platform/screen_capture.h"
 #include "platform/window_activator.h"
 #include "xvfb_server.h"
 
@@ -279,6 +280,29 @@ TEST_F(X11PlatformTest, BringToFrontRaisesAndClicksThenPutsThePointerBack) {
     EXPECT_EQ(y, 7);
     XDestroyWindow(display_, cover);
     XDestroyWindow(display_, main);
+}
+
+// Screen copies hold the pixels as shown; what lies off the screen is black.
+TEST_F(X11PlatformTest, ScreenCopiesArePixelExactAndClippedToTheScreen) {
+    const Window window = MapWindow(100, 100, NoEventMask);
+    XSetWindowBackground(display_, window, 0x336699);
+    XClearWindow(display_, window);
+    XSync(display_, False);
+
+    const auto screen = CreateScreenCapture();
+    int width = 0;
+    int height = 0;
+    ASSERT_EQ(screen->ScreenSize(width, height), "OK");
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    ScreenPixels pixels;
+    ASSERT_EQ(screen->CaptureRect(90, 90, 20, 30, pixels), "OK");
+    ASSERT_EQ(pixels.argb.size(), 20u * 30u);
+    EXPECT_EQ(pixels.argb[15 * 20 + 15], 0xFF336699u);
+    ASSERT_EQ(screen->CaptureRect(1014, 758, 20, 20, pixels), "OK");
+    EXPECT_EQ(pixels.width, 20);
+    EXPECT_EQ(pixels.argb[15 * 20 + 15], 0xFF000000u);
+    XDestroyWindow(display_, window);
 }
 
 }  // namespace

@@ -6,13 +6,19 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QImage>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "capture/ocr_image_amount.h"
+#include "capture/ocr_tesseract_page.h"
+#include "capture/screen_grab.h"
 #include "desktop_session.h"
 #include "pty_pair.h"
+#include "platform/screen_capture.h"
 #include "sandbox_process.h"
 
 namespace tillora::test {
@@ -35,6 +41,8 @@ constexpr int kCloseY = 24;
 // Hand typing is slower than KeyTimeOut (30 ms); a scanner much faster.
 constexpr int kHandDelayMs = 200;
 constexpr int kScannerDelayMs = 4;
+// The floating window's logo, left of its text.
+constexpr int kPopLogoWidth = 64;
 
 void Pause(std::chrono::milliseconds time) {
     std::this_thread::sleep_for(time);
@@ -366,6 +374,52 @@ TEST_F(AppE2eTest, SerialDisplayTotalIsShownAndCollectedWithTheHotKey) {
     ASSERT_NE(other, "");
     DesktopSession::Activate(other);
     Pause(300ms);
+    DesktopSession::Key("F12");
+    ASSERT_TRUE(Settled(DialogActive)) << DesktopSession::ActiveWindowName();
+    Scan(kWeChatCode);
+    ASSERT_TRUE(WaitPaidCount(1)) << sandbox_->Log();
+    EXPECT_EQ(PaidTotals(), std::vector<std::string>({"36.80"}));
+}
+
+// The amount the floating window shows, read from the screen beside its logo.
+std::string PopWindowAmount(const std::string& pop, const std::string& folder) {
+    const std::string shell = DesktopSession::Run({"xdotool", "getwindowgeometry", "--shell", pop});
+    auto value = [&shell](const std::string& key) {
+        const auto at = shell.find(key + "=");
+        return at == std::string::npos ? 0 : std::atoi(shell.c_str() + at + key.size() + 1);
+    };
+    const int width = value("WIDTH") - kPopLogoWidth;
+    QImage shown;
+    if (CaptureScreenRect(*CreateScreenCapture(), value("X") + kPopLogoWidth, value("Y"),
+                          width, value("HEIGHT"), shown) != "OK" ||
+        !shown.save(QString::fromStdString(folder + "pop.bmp"), "BMP")) {
+        return "";
+    }
+    TTesseractPage page;
+    return OcrImageAmount(folder + "pop.bmp", page).amount;
+}
+
+// OCR capture: the floating window follows the amount that a POS window
+// shows in the region; the hot key then collects it.
+TEST_F(AppE2eTest, OcrCaptureFollowsTheScreenAndTheHotKeyCollects) {
+    const std::string amountFile = sandbox_->appDir() + "amount.txt";
+    std::ofstream(amountFile) << "128.00";
+    desktop_.Spawn({std::string(TILLORA_BIN_DIR) + "/test_amount_window", amountFile, "20", "700",
+                    "160", "42", "24"});
+    ASSERT_NE(DesktopSession::WaitWindow("^POS amount$"), "");
+    Settings({"SpyLdType=O", "OcrRegion=20,700,160,42", "UseWholeKeyHook=N", "HotKeyMain=F12"});
+    const std::string main = StartLoggedIn();
+    ASSERT_NE(main, "");
+    const std::string pop = DesktopSession::WaitWindow(kPopWindow);
+    ASSERT_NE(pop, "");
+    const std::string folder = sandbox_->appDir();
+    EXPECT_TRUE(WaitUntil([&] { return PopWindowAmount(pop, folder) == "128.00"; }, 20s));
+
+    std::ofstream(amountFile) << "36.80";
+    EXPECT_TRUE(WaitUntil([&] { return PopWindowAmount(pop, folder) == "36.80"; }, 20s));
+
+    SendWindowCommand("Fm_minsize");
+    ASSERT_TRUE(WaitUntil([] { return !DesktopSession::WindowVisible(kMainWindow); }));
     DesktopSession::Key("F12");
     ASSERT_TRUE(Settled(DialogActive)) << DesktopSession::ActiveWindowName();
     Scan(kWeChatCode);

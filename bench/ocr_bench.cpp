@@ -1,0 +1,180 @@
+// OCR of the amount over the rendered corpus: exact reads, wrong reads
+// (a number other than the one shown) and time per tick, for the timer's
+// recognition and for the plain recipe it replaced (whitelist, no picture
+// preparation, a new engine per pass, an enlarged second pass only when
+// nothing was read).
+// Then the timer's tick on a 160 × 42 region showing 128.00: time from the
+// tick to the amount sent, and the time the tick holds the UI thread (the
+// screen copy and the hand-over to the worker); with $DISPLAY set, also the
+// cost of a real X11 copy of that region and of the whole screen.
+// Run: QT_QPA_PLATFORM=offscreen build/bin/bench_ocr [--misses] [--no-plain]
+#include <tesseract/capi.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "capture/ocr_amount_text.h"
+#include "capture/ocr_capture.h"
+#include "capture/ocr_image_amount.h"
+#include "capture/ocr_tesseract_page.h"
+#include "capture/screen_grab.h"
+#include "platform/fake/fake_screen_capture.h"
+#include "platform/screen_capture.h"
+#include "tests/capture/ocr_corpus.h"
+#include "util/app_path.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Reader = std::function<std::string(const std::string& imagePath)>;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+std::string PlainPass(const QImage& image) {
+    TessBaseAPI* engine = TessBaseAPICreate();
+    std::string text;
+    if (TessBaseAPIInit3(engine, nullptr, "eng") == 0) {
+        TessBaseAPISetVariable(engine, "tessedit_char_whitelist", "0123456789.");
+        TessBaseAPISetVariable(engine, "debug_file", "/dev/null");
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+        TessBaseAPISetImage(engine, rgb.constBits(), rgb.width(), rgb.height(), 3,
+                            static_cast<int>(rgb.bytesPerLine()));
+        TessBaseAPISetSourceResolution(engine, 70);
+        char* read = TessBaseAPIGetUTF8Text(engine);
+        if (read) text = read;
+        TessDeleteText(read);
+        TessBaseAPIEnd(engine);
+    }
+    TessBaseAPIDelete(engine);
+    return text;
+}
+
+std::string PlainRecipe(const std::string& imagePath) {
+    const QImage image(QString::fromStdString(imagePath));
+    std::string text = PlainPass(image);
+    if (text.find_first_not_of(" \r\n\t") == std::string::npos) {
+        text = PlainPass(image.scaled(qRound(image.width() * 1.5), qRound(image.height() * 1.5),
+                                      Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+    return tillora::OcrTextToAmount(text);
+}
+
+void Run(const char* title, const std::vector<tillora::test::OcrSample>& corpus, const QDir& folder,
+         const Reader& read, bool listMisses) {
+    int exact = 0;
+    int wrong = 0;
+    std::vector<double> times;
+    for (const auto& sample : corpus) {
+        const std::string path = folder.filePath("TmpOcrFile.bmp").toStdString();
+        const auto start = Clock::now();
+        sample.image.save(QString::fromStdString(path), "BMP");
+        const std::string amount = read(path);
+        times.push_back(Ms(Clock::now() - start));
+        if (amount == sample.expected.toStdString()) {
+            ++exact;
+        } else {
+            if (amount != "0.00") ++wrong;
+            if (listMisses) {
+                std::printf("  %s %s: read %s\n", amount == "0.00" ? "miss " : "WRONG",
+                            qPrintable(sample.name), amount.c_str());
+            }
+        }
+    }
+    std::sort(times.begin(), times.end());
+    std::printf(
+        "%s: %d samples, exact %.1f %%, wrong %d, misses %zu, tick median %.1f ms, "
+        "90th %.1f ms\n",
+        title, static_cast<int>(corpus.size()), 100.0 * exact / corpus.size(), wrong,
+        corpus.size() - exact - wrong, times[times.size() / 2], times[times.size() * 9 / 10]);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void RunTicks(const QDir& folder, int ticks) {
+    tillora::SetAppPath(folder.path().toStdString());
+    tillora::TReVavPara para;
+    para.SpyLdType = "O";
+    para.OcrRegion = "0,0,160,42";
+    auto screen = std::make_unique<tillora::FakeScreenCapture>();
+    const QImage shown = tillora::test::RenderAmount("128.00", 160, 42);
+    screen->screen.width = 160;
+    screen->screen.height = 42;
+    for (int y = 0; y < 42; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(shown.constScanLine(y));
+        screen->screen.argb.insert(screen->screen.argb.end(), row, row + 160);
+    }
+    Clock::time_point sentAt;
+    std::string sent;
+    tillora::TOcrCapture capture(para, std::move(screen),
+                                 {[] { return true; },
+                                  [&](const std::string& amount) {
+                                      sent = amount;
+                                      sentAt = Clock::now();
+                                  },
+                                  [] { return false; }});
+    std::vector<double> blocked;
+    std::vector<double> latency;
+    for (int tick = 0; tick < ticks; ++tick) {
+        const auto start = Clock::now();
+        capture.TimerOcrTimer();
+        blocked.push_back(Ms(Clock::now() - start));
+        while (capture.OcrBusy) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        latency.push_back(Ms(sentAt - start));
+    }
+    std::printf(
+        "tick on 160x42 (read %s): median %.1f ms, max %.1f ms; UI thread held median "
+        "%.2f ms, max %.2f ms\n",
+        sent.c_str(), Median(latency), *std::max_element(latency.begin(), latency.end()),
+        Median(blocked), *std::max_element(blocked.begin(), blocked.end()));
+}
+
+void RunScreenCopies() {
+    auto screen = tillora::CreateScreenCapture();
+    for (const auto& [label, full] : {std::pair{"160x42 region", false}, {"whole screen", true}}) {
+        std::vector<double> times;
+        for (int i = 0; i < 20; ++i) {
+            QImage copy;
+            const auto start = Clock::now();
+            const std::string status =
+                full ? tillora::CaptureFullScreen(*screen, copy)
+                     : tillora::CaptureScreenRect(*screen, 0, 0, 160, 42, copy);
+            times.push_back(Ms(Clock::now() - start));
+            if (status != "OK") return;
+        }
+        std::printf("X11 copy of the %s: median %.2f ms\n", label, Median(times));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const bool listMisses = app.arguments().contains("--misses");
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const auto corpus = tillora::test::OcrCorpus();
+
+    tillora::TTesseractPage page;
+    Run(
+        "prepared, one engine", corpus, dir,
+        [&page](const std::string& path) { return tillora::OcrImageAmount(path, page).amount; },
+        listMisses);
+    if (!app.arguments().contains("--no-plain")) {
+        Run("plain recipe", corpus, dir, PlainRecipe, listMisses);
+    }
+    RunTicks(dir, 40);
+    if (qEnvironmentVariableIsSet("DISPLAY")) RunScreenCopies();
+    return 0;
+}

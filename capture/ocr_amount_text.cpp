@@ -1,0 +1,129 @@
+#include "capture/ocr_amount_text.h"
+
+#include <algorithm>
+
+namespace tillora {
+namespace {
+
+// More digits than any till shows: a longer run is a misreading.
+constexpr std::size_t kMaxWholeDigits = 10;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsBlankOrControl(unsigned char c) {
+    return c <= ' ' || c == 0x7F;
+}
+
+std::string_view TrimBlanksAndControls(std::string_view text) {
+    while (!text.empty() && IsBlankOrControl(static_cast<unsigned char>(text.front()))) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlankOrControl(static_cast<unsigned char>(text.back()))) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool OnlyDigitsAndDots(std::string_view text) {
+    for (char c : text) {
+        if (!IsDigit(c) && c != '.') return false;
+    }
+    return true;
+}
+
+std::string_view DropCurrencySign(std::string_view text) {
+    for (std::string_view sign : {"\xC2\xA5" /* ¥ */, "\xEF\xBF\xA5" /* ￥ */, "$"}) {
+        if (text.substr(0, sign.size()) == sign) {
+            return TrimBlanksAndControls(text.substr(sign.size()));
+        }
+    }
+    return text;
+}
+
+// A label ends at its last colon; words before the last space are a label
+// when they hold anything but digits and dots (digits alone may be a number
+// the engine split, which the clean-up below joins as it always did).
+std::string_view DropLabelAndCurrency(std::string_view text) {
+    for (std::string_view colon : {":", "\xEF\xBC\x9A" /* ： */}) {
+        if (const auto at = text.rfind(colon); at != std::string_view::npos) {
+            text = TrimBlanksAndControls(text.substr(at + colon.size()));
+        }
+    }
+    text = DropCurrencySign(text);
+    if (const auto space = text.rfind(' '); space != std::string_view::npos) {
+        const std::string_view before = TrimBlanksAndControls(text.substr(0, space));
+        if (!OnlyDigitsAndDots(before)) text = TrimBlanksAndControls(text.substr(space + 1));
+    }
+    return DropCurrencySign(text);
+}
+
+// "1,234.50" -> "1234.50" when every comma stands before a group of three
+// digits; anything else stays as it is and fails the number test later.
+// A number has one decimal point, so points before the last one are
+// separators read as points ("1.234.50").
+std::string DropThousandsSeparators(std::string text) {
+    if (const auto last = text.rfind('.'); last != std::string::npos) {
+        std::replace(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(last), '.', ',');
+    }
+    const auto firstComma = text.find(',');
+    if (firstComma == std::string::npos) return text;
+    const auto point = text.find('.');
+    const std::size_t wholeEnd = point == std::string::npos ? text.size() : point;
+    if (firstComma == 0 || firstComma > 3 || firstComma >= wholeEnd) return text;
+    std::string plain = text.substr(0, firstComma);
+    for (std::size_t at = firstComma; at < wholeEnd; at += 4) {
+        if (text[at] != ',' || at + 4 > wholeEnd) return text;
+        const std::string group = text.substr(at + 1, 3);
+        if (!OnlyDigitsAndDots(group) || group.find('.') != std::string::npos) return text;
+        plain += group;
+    }
+    return plain + text.substr(wholeEnd);
+}
+
+void ReplaceFirstLetterO(std::string& text) {
+    if (const auto at = text.find_first_of("Oo"); at != std::string::npos) text[at] = '0';
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ParseAmountFen(std::string_view text) {
+    const auto point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole.empty() || whole.size() > kMaxWholeDigits) return std::nullopt;
+    if (point != std::string_view::npos && (fraction.empty() || fraction.size() > 2)) {
+        return std::nullopt;
+    }
+    std::int64_t fen = 0;
+    for (char c : whole) {
+        if (!IsDigit(c)) return std::nullopt;
+        fen = fen * 10 + (c - '0');
+    }
+    fen *= 100;
+    std::int64_t scale = 10;
+    for (char c : fraction) {
+        if (!IsDigit(c)) return std::nullopt;
+        fen += (c - '0') * scale;
+        scale /= 10;
+    }
+    return fen;
+}
+
+std::string FormatFen(std::int64_t fen) {
+    const std::string cents = std::to_string(fen % 100);
+    return std::to_string(fen / 100) + "." + (cents.size() < 2 ? "0" + cents : cents);
+}
+
+std::string OcrTextToAmount(std::string_view text) {
+    std::string line(DropLabelAndCurrency(TrimBlanksAndControls(text)));
+    if (const auto space = line.find(' '); space != std::string::npos) line.erase(space, 1);
+    ReplaceFirstLetterO(line);
+    ReplaceFirstLetterO(line);
+    const std::optional<std::int64_t> fen = ParseAmountFen(DropThousandsSeparators(line));
+    return FormatFen(fen && *fen > 0 ? *fen : 0);
+}
+
+}  // namespace tillora

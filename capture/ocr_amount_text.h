@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tillora {
+
+// The amount in one recognised line of the POS screen as "0.00" text;
+// "0.00" when the line holds no positive amount that reads without doubt.
+// Before the usual clean-up (trim, drop the first space, at most two
+// letters O read as 0) a label before the number ("合计:", "Total ") and a
+// currency sign are dropped, and thousands separators are removed where
+// they stand every three digits.
+std::string OcrTextToAmount(std::string_view text);
+
+// Amount in fen of a plain decimal text: digits, then optionally "." and
+// one or two digits; no sign, no blanks, no exponent. Locale-independent.
+std::optional<std::int64_t> ParseAmountFen(std::string_view text);
+
+// Fen as "0.00" text.
+std::string FormatFen(std::int64_t fen);
+
+}  // namespace tillora

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "capture/ocr_reader.h"
+#include "settings/settings_record.h"
+
+namespace tillora {
+
+class ScreenCapture;
+
+// What the OCR timer needs of the main window.
+struct OcrCaptureHooks {
+    std::function<bool()> popWindowExists;
+    std::function<void(const std::string& amount)> sendAmount;  // WM_POPINFO -1
+    std::function<bool()> paraSetOpen;                          // the settings window is open
+};
+
+// Region text "left,top,width,height" as four integers with a positive
+// width and height; nothing for anything else.
+struct TOcrRegion {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+std::optional<TOcrRegion> ParseOcrRegion(const std::string& text);
+
+// Amount capture by OCR: every 1.5 s the region of the POS screen named by
+// the setting OcrRegion is copied (on this thread, a few milliseconds) and
+// read on the reader's worker; the amount goes to the floating window.
+// Ticks never overlap, and do nothing while the settings window is open.
+class TOcrCapture : public QObject {
+public:
+    static constexpr int kIntervalMs = 1500;
+
+    TOcrCapture(const TReVavPara& para, std::unique_ptr<ScreenCapture> screen,
+                OcrCaptureHooks hooks);
+    ~TOcrCapture() override;
+
+    // Whether the settings ask for OCR capture: mode "O" and a region.
+    static bool Wanted(const TReVavPara& para);
+
+    void TimerOcrTimer();
+
+    QTimer TimerOcr;
+    bool OcrBusy = false;
+
+private:
+    void TickDone(const TOcrAmount& result);
+
+    const TReVavPara& para_;
+    std::unique_ptr<ScreenCapture> screen_;
+    OcrCaptureHooks hooks_;
+    OcrReader reader_;
+    std::string lastStatus_ = "OK";
+};
+
+}  // namespace tillora

@@ -1,0 +1,9 @@
+#include "capture/ocr_null_device.h"
+
+namespace tillora {
+
+const char* NullDevicePath() {
+    return "/dev/null";
+}
+
+}  // namespace tillora

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+namespace tillora {
+
+// One word the engine read, with the lowest confidence (0–100) of its
+// characters.
+struct TOcrWord {
+    std::string text;
+    float confidence = 0;
+};
+
+struct TOcrPass {
+    std::string status;  // "OK" or the message
+    std::string text;    // the line as read, UTF-8
+    std::vector<TOcrWord> words;
+};
+
+// One Tesseract engine, set up for a single line of an amount. The engine
+// is made on the first use and kept for later ones (loading its language
+// data is the slow part); a different data path or language makes it anew.
+// Not for use from two threads at once.
+class TTesseractPage {
+public:
+    TTesseractPage() = default;
+    ~TTesseractPage() { ReleaseEngine(); }
+    TTesseractPage(const TTesseractPage&) = delete;
+    TTesseractPage& operator=(const TTesseractPage&) = delete;
+
+    // Reads a prepared picture (see PrepareOcrImage). `dataPath` is the
+    // folder holding "<language>.traineddata"; empty means the system's.
+    TOcrPass Recognize(const std::string& dataPath, const std::string& language,
+                       const QImage& picture);
+    void ReleaseEngine();
+
+private:
+    bool EnsureEngine(const std::string& dataPath, const std::string& language);
+
+    std::string dataPath_;
+    std::string language_;
+    tesseract::TessBaseAPI* engine_ = nullptr;
+};
+
+}  // namespace tillora

@@ -1,0 +1,24 @@
+#include "cli/commands_ocr.h"
+
+#include <iostream>
+
+#include "capture/ocr_image_amount.h"
+#include "capture/ocr_tesseract_page.h"
+#include "cli/cli_command.h"
+
+namespace tillora::cli {
+
+int RunOcr(const std::vector<std::string>& args) {
+    if (args.empty()) return UsageError("ocr: no image given");
+    TTesseractPage page;
+    int exitCode = kExitOk;
+    for (const std::string& image : args) {
+        const TOcrAmount read = OcrImageAmount(image, page);
+        std::cout << "file=" << image << " amount=" << read.amount << " status=" << read.status
+                  << '\n';
+        if (read.status != "OK") exitCode = kExitFailure;
+    }
+    return exitCode;
+}
+
+}  // namespace tillora::cli

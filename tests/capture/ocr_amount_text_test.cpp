@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "capture/ocr_amount_text.h"
+
+namespace tillora {
+namespace {
+
+struct TextCase {
+    const char* read;
+    const char* amount;
+};
+
+// What the engine may return for a line, and the amount taken from it.
+TEST(OcrTextToAmountTest, CleansUpAndKeepsOnlyCertainPositiveAmounts) {
+    const TextCase cases[] = {
+        {"12.50", "12.50"},
+        {"12.5\n", "12.50"},
+        {"  128.00 \n\f", "128.00"},
+        {"12 50", "1250.00"},     // the first space is removed
+        {"1 2.5 0", "0.00"},      // only the first
+        {"12.50\n3.00", "0.00"},  // two lines are no number
+        {"O.5O", "0.50"},         // two letters O read as 0
+        {"OOO", "0.00"},          // the third stays a letter
+        {"0.00", "0.00"},
+        {"", "0.00"},
+        {".", "0.00"},
+        {".5", "0.00"},
+        {"7.", "0.00"},
+        {"7.505", "0.00"},  // three decimals: not an amount
+        {"-7.50", "0.00"},
+        {"1e3", "0.00"},
+        {"7,50", "0.00"},            // decimal comma: not ours
+        {"12345678901.00", "0.00"},  // more digits than a till shows
+        {"1,234.50", "1234.50"},
+        {"12,580", "12580.00"},
+        {"1.234.50", "1234.50"},  // separators read as points
+        {"1,23.50", "0.00"},
+        {"12,34,567.00", "0.00"},
+        {"\xC2\xA5"
+         "128.00",
+         "128.00"},                       // ¥
+        {"\xEF\xBF\xA5 36.80", "36.80"},  // ￥ and a blank
+        {"\xC2\xA5"
+         "2468 .13",
+         "2468.13"},               // sign, then a split number
+        {"al: 128.00", "128.00"},  // a label cut at the left edge
+        {"\xE5\x90\x88\xE8\xAE\xA1\xEF\xBC\x9A"
+         "7.50",
+         "7.50"},  // 合计：
+        {"Total 99.99", "99.99"},
+        {"it 1 2.5 0", "0.00"},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(OcrTextToAmount(c.read), c.amount) << "read: " << c.read;
+    }
+}
+
+TEST(ParseAmountFenTest, PlainDecimalOnly) {
+    EXPECT_EQ(ParseAmountFen("0.01"), 1);
+    EXPECT_EQ(ParseAmountFen("36.8"), 3680);
+    EXPECT_EQ(ParseAmountFen("9999999999.99"), 999999999999);
+    for (const char* bad : {"", " 1", "1 ", "+1", "1.", ".1", "1.234", "1,5", "0x10", "1e2"}) {
+        EXPECT_FALSE(ParseAmountFen(bad).has_value()) << bad;
+    }
+    EXPECT_EQ(FormatFen(5), "0.05");
+    EXPECT_EQ(FormatFen(123456), "1234.56");
+}
+
+}  // namespace
+}  // namespace tillora

@@ -1,0 +1,101 @@
+// The timer's recognition with the real engine, on rendered screen regions.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include "capture/ocr_image_amount.h"
+#include "capture/ocr_tesseract_page.h"
+#include "tests/capture/ocr_corpus.h"
+#include "tests/util/temp_app_dir.h"
+
+namespace tillora {
+namespace {
+
+class OcrImageAmountTest : public testing::Test {
+protected:
+    // The picture saved as the tick saves its capture, then read.
+    TOcrAmount Read(const QImage& image) {
+        const std::string path = dir_.File("TmpOcrFile.bmp");
+        EXPECT_TRUE(image.save(QString::fromStdString(path), "BMP"));
+        return OcrImageAmount(path, page_);
+    }
+
+    TempAppDir dir_;
+    TTesseractPage page_;
+};
+
+// Every region of the corpus is read as shown or not at all: a wrong amount
+// would be a wrong charge.
+TEST_F(OcrImageAmountTest, CorpusIsReadExactlyOrNotAtAll) {
+    const auto corpus = test::OcrCorpus();
+    int exact = 0;
+    for (const test::OcrSample& sample : corpus) {
+        const TOcrAmount read = Read(sample.image);
+        ASSERT_EQ(read.status, "OK") << sample.name.toStdString();
+        const QString amount = QString::fromStdString(read.amount);
+        if (amount == sample.expected) {
+            ++exact;
+        } else {
+            EXPECT_EQ(read.amount, "0.00") << "wrong read of " << sample.name.toStdString();
+        }
+    }
+    EXPECT_GE(exact * 100, static_cast<int>(corpus.size()) * 97)
+        << exact << " of " << corpus.size();
+}
+
+// A region without digits reads 0.00 after both passes; the enlarged copy
+// of the second pass is gone afterwards.
+TEST_F(OcrImageAmountTest, EmptyRegionGivesZeroAndLeavesNoScaledFile) {
+    QImage blank(160, 42, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    const TOcrAmount read = Read(blank);
+    EXPECT_EQ(read.status, "OK");
+    EXPECT_EQ(read.amount, "0.00");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(dir_.File("TmpScaleBmp.Bmp"))));
+
+    const TOcrAmount amount = Read(test::RenderAmount("128.00", 160, 42));
+    EXPECT_EQ(amount.status, "OK");
+    EXPECT_EQ(amount.amount, "128.00");
+}
+
+// Unusable language data in the program folder is an init error, reported
+// on every read; an unreadable image is the reader's message.
+TEST_F(OcrImageAmountTest, BadLanguageDataAndUnreadableImageAreFailures) {
+    const std::string missing = dir_.File("nothing.bmp");
+    const TOcrAmount unreadable = OcrImageAmount(missing, page_);
+    EXPECT_NE(unreadable.status, "OK");
+    EXPECT_NE(unreadable.status.find(missing), std::string::npos);
+
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir_.File("tessdata"))));
+    QFile data(QString::fromStdString(dir_.File("tessdata/eng.traineddata")));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write("not language data");
+    data.close();
+    for (int tick = 0; tick < 2; ++tick) {
+        const TOcrAmount read = Read(test::RenderAmount("128.00", 160, 42));
+        EXPECT_EQ(read.status, "TessBaseAPIInit Error");
+        EXPECT_EQ(read.amount, "0.00");
+    }
+    EXPECT_EQ(page_.Recognize(dir_.File("no-such-folder"), "eng", QImage()).status,
+              "TessBaseAPIInit Error");
+}
+
+// The enlarged copy: sizes rounded half to even, pixels copied, 24 bits.
+TEST_F(OcrImageAmountTest, ScaleImageFileRoundsHalfToEven) {
+    const std::string source = dir_.File("source.bmp");
+    const std::string target = dir_.File("TmpScaleBmp.Bmp");
+    QImage image(5, 3, QImage::Format_RGB32);
+    image.fill(QColor(10, 200, 30));
+    ASSERT_TRUE(image.save(QString::fromStdString(source), "BMP"));
+    ASSERT_EQ(ScaleImageFile(source, target, 1.5), "OK");
+    const QImage scaled(QString::fromStdString(target));
+    EXPECT_EQ(scaled.size(), QSize(8, 4));  // 7.5 -> 8, 4.5 -> 4
+    EXPECT_EQ(scaled.pixelColor(7, 3), QColor(10, 200, 30));
+    EXPECT_EQ(ReadTestFile(target).substr(28, 1), std::string(1, '\x18'));
+    EXPECT_NE(ScaleImageFile(dir_.File("none.bmp"), target, 1.5), "OK");
+}
+
+}  // namespace
+}  // namespace tillora
