@@ -101,7 +101,6 @@ private:
     void RemoveLegacyTessdata();
     void StartAmountCapture();
     void ReleaseHookAndHotKey();
-    void StartAmountCapture();
     bool LoggedIn() const { return !para_.LoginUserId.empty(); }
 
     MainFormServices services_;
