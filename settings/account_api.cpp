@@ -7,6 +7,7 @@
 #include "encoding/gbk.h"
 #include "payclient/ascii_case.h"
 #include "payclient/pay_http.h"
+#include "util/amount_text.h"
 #include "util/number_text.h"
 
 namespace tillora {
@@ -44,8 +45,11 @@ double NumberMember(const Json& object, const char* name) {
     const auto it = object.find(name);
     if (it != object.end()) {
         if (it->is_number()) return it->get<double>();
-        if (it->is_string() && IsFloatStr(it->get<std::string>())) {
-            return std::stod(it->get<std::string>());
+        if (it->is_string()) {
+            // A number in text is read with "." whatever the locale.
+            if (const auto cents = ParseSignedAmountCents(it->get<std::string>())) {
+                return static_cast<double>(*cents) / 100.0;
+            }
         }
     }
     throw std::runtime_error(FieldError(name));

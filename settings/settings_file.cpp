@@ -7,6 +7,7 @@
 #include "config/service_config.h"
 #include "encoding/des_cipher.h"
 #include "encoding/gbk.h"
+#include "util/amount_text.h"
 #include "util/app_path.h"
 #include "util/file_read.h"
 #include "util/file_write.h"
@@ -76,7 +77,7 @@ void ApplyDefaults(TReVavPara& r) {
     if (!IsIntStr(r.PrtDrvPaperSize)) r.PrtDrvPaperSize = "58";
     if (!IsIntStr(r.PrtPageCnt)) r.PrtPageCnt = "1";
     if (!IsIntStr(r.PrtFooterCnt)) r.PrtFooterCnt = "3";
-    if (!IsFloatStr(r.SpSkAmt)) r.SpSkAmt = "0";
+    if (!ParseAmountCents(r.SpSkAmt)) r.SpSkAmt = "0";  // plain amounts only
 }
 
 // The file is read as text lines, each closed by CR LF again.

@@ -1,6 +1,7 @@
 #include "util/amount_text.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace tillora {
 namespace {
@@ -51,6 +52,12 @@ std::string FormatAmountCents(std::int64_t cents) {
     std::string fraction = std::to_string(magnitude % 100);
     if (fraction.size() < 2) fraction.insert(0, "0");
     return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + fraction;
+}
+
+std::string FormatAmountYuan(double yuan) {
+    constexpr double kLargest = 1e15;
+    if (!std::isfinite(yuan) || std::fabs(yuan) >= kLargest) return {};
+    return FormatAmountCents(std::llround(yuan * 100));
 }
 
 std::optional<std::string> NormaliseAmountText(std::string_view text) {

@@ -19,6 +19,10 @@ std::optional<std::int64_t> ParseSignedAmountCents(std::string_view text);
 // "12.50", "0.05", "-5.00": always two decimals, "." as the point.
 std::string FormatAmountCents(std::int64_t cents);
 
+// A floating-point amount (as a server's JSON carries it) rounded to whole
+// fen in the two-decimal form; empty when it is not finite or too large.
+std::string FormatAmountYuan(double yuan);
+
 // The amount in the two-decimal form, or nullopt when it is not an amount.
 std::optional<std::string> NormaliseAmountText(std::string_view text);
 

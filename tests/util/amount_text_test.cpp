@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <optional>
 
 namespace tillora {
@@ -49,6 +50,10 @@ TEST(AmountText, FormatsWithAPointUnderADecimalCommaLocale) {
     EXPECT_EQ(FormatAmountCents(5), "0.05");
     EXPECT_EQ(FormatAmountCents(-500), "-5.00");
     EXPECT_EQ(FormatAmountCents(0), "0.00");
+    EXPECT_EQ(FormatAmountYuan(0.29), "0.29");
+    EXPECT_EQ(FormatAmountYuan(12.5), "12.50");
+    EXPECT_EQ(FormatAmountYuan(-0.1), "-0.10");
+    EXPECT_EQ(FormatAmountYuan(std::nan("")), "");
     EXPECT_EQ(NormaliseAmountText("0.5"), "0.50");
     EXPECT_EQ(NormaliseAmountText("7."), "7.00");
     EXPECT_EQ(NormaliseAmountText("0,50"), std::nullopt);
