@@ -16,7 +16,7 @@ PaymentLock LockPayment(const std::string& markerPath, std::string& error) {
         error = "无法创建目录：" + folder.string() + "（" + ec.message() + "）";
         return nullptr;
     }
-    std::unique_ptr<FileLock> lock = FileLock::Acquire(PaymentLockPath(markerPath), error);
+    std::unique_ptr<FileLock> lock = FileLock::TryAcquire(PaymentLockPath(markerPath), error);
     if (!lock) return nullptr;
     lock->RemoveOnRelease();
     return PaymentLock(std::move(lock));

@@ -16,9 +16,10 @@ using PaymentLock = std::shared_ptr<FileLock>;
 // The lock file of a marker.
 std::string PaymentLockPath(const std::string& markerPath);
 
-// Locks the marker's payment (creating OnlinePay when missing), waiting while
-// another process holds it. Null with `error` set when that is impossible.
-// The lock file is deleted when the lock goes.
+// Locks the marker's payment (creating OnlinePay when missing). Null with
+// `error` set when that is impossible or the payment is already running
+// (never waits: the holder may be this very thread). The lock file is deleted
+// when the lock goes.
 PaymentLock LockPayment(const std::string& markerPath, std::string& error);
 
 // True while some process (this one included) holds the marker's payment lock.

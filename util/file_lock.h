@@ -13,6 +13,9 @@ public:
     // Opens (creating when missing) and locks `path`, waiting for another
     // holder to let go. Null with `error` set when the file cannot be opened.
     static std::unique_ptr<FileLock> Acquire(const std::string& path, std::string& error);
+    // As Acquire, but gives up at once (null, `error` set) while another
+    // holder, in this process or another, has it.
+    static std::unique_ptr<FileLock> TryAcquire(const std::string& path, std::string& error);
 
     // Unlocks; with RemoveOnRelease the file is deleted first, while still held.
     ~FileLock();
@@ -25,6 +28,7 @@ public:
 private:
     struct Handle;
     FileLock(std::string path, std::unique_ptr<Handle> handle);
+    static std::unique_ptr<FileLock> Lock(const std::string& path, bool wait, std::string& error);
 
     std::string path_;
     std::unique_ptr<Handle> handle_;

@@ -31,6 +31,14 @@ bool StillNamed(int fd, const std::string& path) {
 }  // namespace
 
 std::unique_ptr<FileLock> FileLock::Acquire(const std::string& path, std::string& error) {
+    return Lock(path, true, error);
+}
+
+std::unique_ptr<FileLock> FileLock::TryAcquire(const std::string& path, std::string& error) {
+    return Lock(path, false, error);
+}
+
+std::unique_ptr<FileLock> FileLock::Lock(const std::string& path, bool wait, std::string& error) {
     for (;;) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0) {
@@ -38,10 +46,12 @@ std::unique_ptr<FileLock> FileLock::Acquire(const std::string& path, std::string
             return nullptr;
         }
         int rc = 0;
-        while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        while ((rc = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
         }
         if (rc != 0) {
-            error = "无法锁定文件：" + path + "（" + std::strerror(errno) + "）";
+            error = errno == EWOULDBLOCK
+                        ? "文件已被锁定：" + path
+                        : "无法锁定文件：" + path + "（" + std::strerror(errno) + "）";
             ::close(fd);
             return nullptr;
         }

@@ -23,14 +23,26 @@ FileLock::FileLock(std::string path, std::unique_ptr<Handle> handle)
     : path_(std::move(path)), handle_(std::move(handle)) {}
 
 std::unique_ptr<FileLock> FileLock::Acquire(const std::string& path, std::string& error) {
+    return Lock(path, true, error);
+}
+
+std::unique_ptr<FileLock> FileLock::TryAcquire(const std::string& path, std::string& error) {
+    return Lock(path, false, error);
+}
+
+std::unique_ptr<FileLock> FileLock::Lock(const std::string& path, bool wait, std::string& error) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = "无法打开锁文件：" + path + "（错误 " + std::to_string(GetLastError()) + "）";
         return nullptr;
     }
-    if (!LockWhole(file, LOCKFILE_EXCLUSIVE_LOCK)) {
-        error = "无法锁定文件：" + path + "（错误 " + std::to_string(GetLastError()) + "）";
+    const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+    if (!LockWhole(file, flags)) {
+        const DWORD code = GetLastError();
+        error = code == ERROR_LOCK_VIOLATION
+                    ? "文件已被锁定：" + path
+                    : "无法锁定文件：" + path + "（错误 " + std::to_string(code) + "）";
         CloseHandle(file);
         return nullptr;
     }

@@ -29,6 +29,9 @@ TEST(PaymentLock, RunningFromLockToRelease) {
     ASSERT_TRUE(lock) << error;
     EXPECT_TRUE(IsPaymentRunning(marker));
     EXPECT_FALSE(IsPaymentRunning(PayMarkerPath("SHOP02", "ReVav-SHOP02-20240305090808", "")));
+    std::string busy;
+    EXPECT_FALSE(LockPayment(marker, busy)) << "a running payment is never locked twice";
+    EXPECT_NE(busy.find(".lock"), std::string::npos) << busy;
     lock.reset();
     EXPECT_FALSE(IsPaymentRunning(marker));
     EXPECT_FALSE(std::filesystem::exists(PaymentLockPath(marker)));

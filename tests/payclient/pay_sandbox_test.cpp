@@ -177,9 +177,11 @@ TEST_F(PaySandbox, RefundOnceThenRefusedAndCancelOnlyWhileUnpaid) {
 // order number is never reported paid with the first one's money.
 TEST_F(PaySandbox, RepeatedOrderNumberReplaysOnlyTheSameRequest) {
     const std::string order = NewOrder();
-    const PayBarCodeResult first = Pay("134567890123450000", order);
+    PayBarCodeResult first = Pay("134567890123450000", order);
     ASSERT_EQ(first.paid, "y");
-    const PayBarCodeResult again = Pay("134567890123450000", order);
+    first.lock.reset();  // the payment is over
+    PayBarCodeResult again = Pay("134567890123450000", order);
+    again.lock.reset();
     EXPECT_EQ(again.paid, "y");
     EXPECT_EQ(again.serverTradeNo, first.serverTradeNo);
     const PayBarCodeResult other = Pay("134567890123460000", order);
