@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "comma_locale.h"
 #include "fake_pay_steps.h"
 #include "payment/pay_command.h"
 
@@ -259,6 +260,22 @@ TEST(BarcodePay, PaidWithAmountsThatDoNotFitIsPaidWithAWarning) {
         EXPECT_EQ(f.steps.settled[0].amount, "12.50") << c.name;
         EXPECT_EQ(f.steps.settled[0].receivedAmount, c.received) << c.name;
     }
+}
+
+// Qt sets the C locale from the environment; a decimal comma must change
+// nothing: small amounts go out, are confirmed and recorded as sent.
+TEST(BarcodePay, ADecimalCommaLocaleChangesNoAmount) {
+    const CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no decimal-comma locale can be made here";
+    RunnerFixture f;
+    f.steps.barCode = BarCodeReply("OK", "n");
+    f.steps.queries = {FakePaySteps::Paid("0.50", "0.40")};
+    const TPayCommand c = f.Run("AliBarcodePay", "0.5");
+    EXPECT_EQ(c.ResultText, "OK");
+    EXPECT_EQ(f.steps.barCodeTotal, "0.50");
+    EXPECT_EQ(c.Amount, "0.50");
+    EXPECT_EQ(c.ReceivedAmount, "0.40");
+    EXPECT_EQ(c.Info, "");
 }
 
 TEST(BarcodePay, ARecordThatCannotBeWrittenIsAWarningNotAFailure) {

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <optional>
+
+#include "comma_locale.h"
 
 namespace tillora {
 namespace {
@@ -41,11 +42,8 @@ TEST(AmountText, OnlyPlainDecimalsWithTwoDecimalsAtMostAreAmounts) {
 }
 
 TEST(AmountText, FormatsWithAPointUnderADecimalCommaLocale) {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    // Whichever comma locale the machine has; the C locale proves nothing but still runs.
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
-        if (std::setlocale(LC_ALL, name)) break;
-    }
+    const CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no decimal-comma locale can be made here";
     EXPECT_EQ(FormatAmountCents(1250), "12.50");
     EXPECT_EQ(FormatAmountCents(5), "0.05");
     EXPECT_EQ(FormatAmountCents(-500), "-5.00");
@@ -57,7 +55,7 @@ TEST(AmountText, FormatsWithAPointUnderADecimalCommaLocale) {
     EXPECT_EQ(NormaliseAmountText("0.5"), "0.50");
     EXPECT_EQ(NormaliseAmountText("7."), "7.00");
     EXPECT_EQ(NormaliseAmountText("0,50"), std::nullopt);
-    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(ParseAmountCents("0.50"), 50);
 }
 
 }  // namespace
