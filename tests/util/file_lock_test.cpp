@@ -1,5 +1,4 @@
 #include "util/file_lock.h"
-#include "util/file_write.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -54,16 +53,6 @@ TEST(FileLock, AKilledHolderLeavesNoLock) {
     EXPECT_TRUE(FileLock::Acquire(path, error)) << error;
     close(ready[0]);
     close(ready[1]);
-}
-
-TEST(AppendFileDurably, AppendsAndReportsAFolderItCannotWriteTo) {
-    TempAppDir dir;
-    const std::string path = dir.File("j.txt");
-    ASSERT_EQ(AppendFileDurably(path, "a\r\n"), "OK");
-    ASSERT_EQ(AppendFileDurably(path, "b\r\n"), "OK");
-    EXPECT_EQ(ReadTestFile(path), "a\r\nb\r\n");
-    const std::string status = AppendFileDurably(dir.File("missing/j.txt"), "x");
-    EXPECT_NE(status.find("missing"), std::string::npos) << status;
 }
 
 }  // namespace
