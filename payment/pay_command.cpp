@@ -35,13 +35,19 @@ PollOutcome PollOnce(TPayCommand& c, PaySteps& steps, PayCommandHost& host, int 
     return PollOutcome::Paid;
 }
 
+// Adds a warning beside the payment (kept on one line).
+void AddWarning(TPayCommand& c, const std::string& warning) {
+    if (warning.empty()) return;
+    c.Info += (c.Info.empty() ? "" : "；") + warning;
+}
+
 // Records the paid payment and lets its marker go; a record that cannot be
 // written keeps the marker and is reported beside the payment.
 void SettlePaid(TPayCommand& c, PaySteps& steps) {
     const std::string settled = steps.SettleMarker(
         c.TranPara.MarkerTag,
         {c.PayType, c.TranPara.DogNo, c.OutTradeNo, c.ServerTradeNo, c.Amount, c.ReceivedAmount});
-    if (settled != "OK") c.Info = c.Info.empty() ? settled : c.Info + "；" + settled;
+    if (settled != "OK") AddWarning(c, settled);
     c.ResultText = "OK";
 }
 
@@ -62,7 +68,8 @@ void RunBarcodePay(TPayCommand& c, PaySteps& steps, PollWaiter& waiter, PayComma
     if (sent.status == "OK" && sent.paid == "y") {
         const PaidAmounts paid = JudgePaidAmounts(c.Amount, c.Amount, sent.receiptAmount);
         c.ReceivedAmount = paid.receivedAmount;
-        c.Info = sent.warning.empty() ? paid.warning : sent.warning;
+        c.Info = paid.warning;
+        AddWarning(c, sent.warning);
         return;
     }
     if (IsServerRefusal(sent.status)) return;
