@@ -17,8 +17,10 @@
 #include "app/pop_window.h"
 #include "capture/display_interception.h"
 #include "capture/ocr_capture.h"
+#include "payment/collection_guard.h"
 #include "ui/qv_panel.h"
 #include "ui/sk_msg_box.h"
+#include "util/amount_text.h"
 #include "util/log.h"
 #include "util/text_utils.h"
 #include "widgets/bgr_color.h"
@@ -229,15 +231,17 @@ void TfSkMainForm::BtnSkClick() {
 }
 
 bool TfSkMainForm::CollectWithDialog(const std::string& amount) {
+    if (IsCollectionRunning()) return false;  // hot key or "ShowMain" during a payment
     if (QDialog* open = customerCodeDialog_.data()) {
         open->raise();
         open->activateWindow();
         return false;
     }
     // The display's trailing blank matters for the comparison after the
-    // dialog, never to the pay server.
+    // dialog, never to the pay server, which gets a well-formed decimal.
+    const std::string trimmed(TrimText(amount));
     std::unique_ptr<QDialog> dialog =
-        services_.customerCodeDialog(this, std::string(TrimText(amount)));
+        services_.customerCodeDialog(this, NormaliseAmountText(trimmed).value_or(trimmed));
     customerCodeDialog_ = dialog.get();
     bool paid = false;
     try {
@@ -258,6 +262,10 @@ bool TfSkMainForm::CollectPayment(const std::string& payType, const std::string&
 
 void TfSkMainForm::CancelCustomerCodeDialog() {
     if (QDialog* dialog = customerCodeDialog_.data()) dialog->done(2);
+}
+
+void TfSkMainForm::AmountCollected(const std::string& amount) {
+    entry_.AmountCollectedElsewhere(amount, para_);
 }
 
 void TfSkMainForm::BringMainToFront() {

@@ -46,6 +46,7 @@ public:
     bool CollectPayment(const std::string& payType, const std::string& code,
                         const std::string& amount) override;
     void CancelCustomerCodeDialog() override;
+    void AmountCollected(const std::string& amount) override;
     void BringMainToFront() override;
     void SendPopAmount(const std::string& amount) override;
 

@@ -25,6 +25,7 @@ public:
     void CancelCustomerCodeDialog() override {}
     void BringMainToFront() override {}
     void SendPopAmount(const std::string&) override {}
+    void AmountCollected(const std::string&) override {}
     bool CollectPayment(const std::string&, const std::string&, const std::string&) override {
         return true;
     }

@@ -1,5 +1,6 @@
 #include "cli/commands_basic.h"
 
+#include <charconv>
 #include <iostream>
 
 #include "cli/cli_command.h"
@@ -7,14 +8,27 @@
 #include "settings/settings_file.h"
 #include "util/money_cn.h"
 #include "util/number_text.h"
+#include "util/text_utils.h"
 
 namespace tillora::cli {
+namespace {
+
+// The number of a text IsFloatStr accepted, read with "." whatever the locale.
+double ParseDecimal(const std::string& text) {
+    std::string_view s = TrimBlanks(text);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    double value = 0;
+    std::from_chars(s.data(), s.data() + s.size(), value);
+    return value;
+}
+
+}  // namespace
 
 int RunMoneyCn(const std::vector<std::string>& args) {
     if (args.size() != 1 || !IsFloatStr(args[0])) {
         return UsageError("usage: money-cn AMOUNT (a decimal amount such as 12.05)");
     }
-    std::cout << MoneyToCnUpper(std::stod(args[0])) << '\n';
+    std::cout << MoneyToCnUpper(ParseDecimal(args[0])) << '\n';
     return kExitOk;
 }
 

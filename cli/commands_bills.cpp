@@ -1,18 +1,16 @@
 #include "cli/commands_bills.h"
 
-#include <cstdio>
 #include <iostream>
 
 #include "settings_ui/bill_range.h"
+#include "util/amount_text.h"
 #include "util/file_write.h"
 
 namespace tillora::cli {
 
 void PrintBillRow(const TBillRow& row) {
-    char amount[64];
-    std::snprintf(amount, sizeof amount, "%.2f", row.PayAmt);
     PrintValue("row", row.OperDate + "|" + row.OutTradeNo + "|" + std::to_string(row.iStatus) +
-                          "|" + amount + "|" + row.doPrint + "|" + row.doReturn + "|" +
+                          "|" + FormatAmountYuan(row.PayAmt) + "|" + row.doPrint + "|" + row.doReturn + "|" +
                           std::to_string(row.PayChannel));
 }
 

@@ -9,6 +9,7 @@
 #include "payment/payment_code.h"
 #include "settings/account_api.h"
 #include "settings_ui/bill_rules.h"
+#include "util/amount_text.h"
 #include "util/number_text.h"
 
 namespace tillora::cli {
@@ -37,8 +38,8 @@ int RunBarcode(const std::vector<std::string>& args) {
     if (!options)
         return UsageError("usage: barcode --code C --amount A [--order O] [--pay-type T]");
     const std::string& code = options->at("code");
-    const std::string& amount = options->at("amount");
-    if (!IsFloatStr(amount)) return UsageError("--amount must be a decimal amount such as 12.50");
+    const auto amount = NormaliseAmountText(options->at("amount"));
+    if (!amount) return UsageError("--amount must be a decimal amount such as 12.50");
     TReVavPara settings;
     if (!LoadSettingsOrReport(settings)) return kExitFailure;
     const std::string payType = ChoosePayType(*options, settings, ClassifyPaymentCode(code));
@@ -51,13 +52,19 @@ int RunBarcode(const std::vector<std::string>& args) {
         options->count("order") ? options->at("order") : MakeOutTradeNo(settings.UserId);
     const PayBarCodeResult result =
         PayBarCode(BuildPayUrlDef(""), "", payType, "", settings.StoreName, settings.UserId, kPosNo,
-                   order, code, amount);
+                   order, code, *amount);
     PrintValue("status", result.status);
     PrintValue("trade_no", result.serverTradeNo);
     PrintValue("paid", result.paid);
     PrintValue("received", result.receiptAmount);
     PrintValue("order", order);
-    if (result.status == "OK" && result.paid != "y") return kExitUnconfirmed;
+    if (!result.warning.empty()) PrintValue("warning", result.warning);
+    // Sent and not answered paid or refused: the order may still be charged.
+    const bool refused = result.status.rfind(kServerRefusedPrefix, 0) == 0;
+    if (result.requestSent && result.paid != "y" && !refused) {
+        if (result.status != "OK") std::cerr << result.status << '\n';
+        return kExitUnconfirmed;
+    }
     return StatusExit(result.status);
 }
 
@@ -87,11 +94,15 @@ int RunRefund(const std::vector<std::string>& args) {
     if (!options) {
         return UsageError("usage: refund --order O --trade-no T --amount A --pay-type T");
     }
+    const auto amount = NormaliseAmountText(options->at("amount"));
+    if (!amount || *amount == "0.00") {
+        return UsageError("--amount must be a decimal amount of at least 0.01 such as 12.50");
+    }
     TReVavPara settings;
     if (!LoadSettingsOrReport(settings)) return kExitFailure;
     const std::string status =
         PayRefund(BuildPayUrlDef(""), options->at("pay-type"), settings.UserId, kPosNo,
-                  options->at("order"), options->at("trade-no"), options->at("amount"));
+                  options->at("order"), options->at("trade-no"), *amount);
     PrintValue("status", status);
     return StatusExit(status);
 }

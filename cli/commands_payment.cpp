@@ -14,7 +14,7 @@
 #include "print/receipt_printer.h"
 #include "sound/thread_sound.h"
 #include "sound/wav_player.h"
-#include "util/number_text.h"
+#include "util/amount_text.h"
 
 namespace tillora::cli {
 namespace {
@@ -127,9 +127,14 @@ private:
 class CliMessages : public PaymentMessages {
 public:
     std::string shown;
+    std::vector<std::string> warnings;
     void ShowInfo(const std::string& text) override {
         std::cerr << text << '\n';
         shown = text;
+    }
+    void ShowWarning(const std::string& text) override {
+        std::cerr << text << '\n';
+        warnings.push_back(text);
     }
 };
 
@@ -140,7 +145,8 @@ struct Collected {
     std::string orderNo;  // the server's order number
     std::string outTradeNo;
     std::string received;
-    std::string message;  // the failure shown
+    std::string message;                // the failure shown
+    std::vector<std::string> warnings;  // beside a payment that went through
 };
 
 Collected Collect(const std::string& payType, const std::string& command, const std::string& code,
@@ -160,6 +166,7 @@ Collected Collect(const std::string& payType, const std::string& command, const 
                           {runner, voice, receipt, messages, SystemClock()});
     c.unconfirmed = host.unconfirmed;
     c.message = messages.shown;
+    c.warnings = messages.warnings;
     c.outTradeNo = runner.outTradeNo;
     c.received = c.ok ? runner.received : "";
     // An unsettled or cancelled payment is known by the server number it got.
@@ -185,6 +192,7 @@ int Report(const Collected& c) {
     PrintValue("trade_no", c.orderNo);
     PrintValue("amount", c.amount);
     PrintValue("received", c.received);
+    for (const std::string& warning : c.warnings) PrintValue("warning", warning);
     if (c.ok) return kExitOk;
     return c.unconfirmed ? kExitUnconfirmed : kExitFailure;
 }
@@ -196,7 +204,7 @@ int RunBill(const std::vector<std::string>& args, const char* command, bool kind
     if (!options) return UsageError(usage);
     const std::string kind = options->count("kind") ? options->at("kind") : "W";
     if (kind != "W" && kind != "A") return UsageError(usage);
-    if (!IsFloatStr(options->at("amount"))) return UsageError(usage);
+    if (!ParseAmountCents(options->at("amount"))) return UsageError(usage);
     TReVavPara settings;
     if (!LoadSettingsOrReport(settings)) return kExitFailure;
     const std::string payType = BillPayType(kind, settings);

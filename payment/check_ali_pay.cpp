@@ -131,6 +131,10 @@ void TfPubCheckAliPay::BtnCheckClick() {
 
 void TfPubCheckAliPay::BtnCancelClick() {
     if (busy_) return;
+    if (cancelFailed_) {
+        done(kModalUnsettled);
+        return;
+    }
     SetBusy(true);
     CheckOnce([this](const std::string& status) { AfterCancelCheck(status); });
 }
@@ -159,6 +163,9 @@ void TfPubCheckAliPay::AfterCancelCheck(const std::string& status) {
                 return;
             }
             LDisInfo->setText(QString::fromStdString(CancelFailedText(cancelled)));
+            // Neither paid nor cancelled: the cashier may leave it unconfirmed.
+            cancelFailed_ = true;
+            BtnCancel->setText(QStringLiteral("关闭(&ESC)"));
         });
 }
 
@@ -179,8 +186,7 @@ void TfPubCheckAliPay::keyPressEvent(QKeyEvent* event) {
     if (!FormKeyDown(event->key())) QDialog::keyPressEvent(event);
 }
 
-// The dialog ends only through a check or a cancellation that settled the
-// order (its buttons), never by a close request.
+// The dialog ends only through its buttons, never by a close request.
 void TfPubCheckAliPay::closeEvent(QCloseEvent* event) {
     event->ignore();
 }

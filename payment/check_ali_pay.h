@@ -16,14 +16,16 @@ class TQvRzBitBtn;
 // The payment-check dialog: the barcode payment is still unconfirmed; the
 // cashier checks again ("检查付款(&C)") or cancels the order ("取消(&ESC)",
 // Esc). Closes with 1 when the order is paid, 2 when it was cancelled at the
-// server. A cancellation that fails keeps the dialog open: the order may
-// still be paid, so the cashier checks again or retries the cancellation.
+// server. A cancellation that fails keeps the dialog open with the cancel
+// button turned into "关闭(&ESC)": the cashier checks again, or closes it
+// with 3, leaving the payment unconfirmed (its marker stays).
 // The requests run on a worker; both buttons are off meanwhile.
 class TfPubCheckAliPay : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kModalPaid = 1;
     static constexpr int kModalCancelled = 2;
+    static constexpr int kModalUnsettled = 3;
 
     TfPubCheckAliPay(PaySteps& steps, QWidget* parent = nullptr);
 
@@ -62,6 +64,7 @@ private:
 
     PaySteps& steps_;
     bool busy_ = false;
+    bool cancelFailed_ = false;
 };
 
 // The runner's side: shows the dialog modally over `parent` for the target

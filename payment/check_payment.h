@@ -15,15 +15,35 @@ struct CheckTarget {
     std::string PayType;
     std::string ServerTradeNo;  // updated by every check
     std::string OutTradeNo;
+    std::string Amount;   // the amount sent, two decimals
+    std::string Warning;  // set by a check that found the order paid with amounts that do not fit
 };
 
 struct CheckOutcome {
     std::string status;  // "OK" when the order is paid, else the query's message
     std::string amount;
     std::string receivedAmount;
+    std::string warning;  // a paid order whose reported amounts do not fit the one sent
 };
 
-// One query of the order (Query2, prefix flag set).
+// Amounts of an order the server reports paid, judged against the amount
+// sent: the amount is always the one sent; a Total_fee that is missing, not a
+// plain decimal, negative or different gives a warning naming both; a
+// received amount that is not a positive amount up to the one sent becomes
+// the amount sent (a larger one also warns).
+struct PaidAmounts {
+    std::string amount;
+    std::string receivedAmount;
+    std::string warning;
+};
+PaidAmounts JudgePaidAmounts(const std::string& sentAmount, const std::string& totalFee,
+                             const std::string& receivedAmount);
+
+// The server's paid flag ("y", any letter case).
+bool IsPaidFlag(const std::string& flag);
+
+// One query of the order (Query2, prefix flag set). A paid flag confirms the
+// order even when a later field of the reply failed: the money has moved.
 CheckOutcome CheckPaymentOnce(CheckTarget& target, PaySteps& steps);
 
 // Cancels the order at the server; "OK" or the status of the failure.

@@ -6,8 +6,9 @@
 
 #include "payclient/order_number.h"
 #include "payclient/pay_url.h"
+#include "payment/collection_guard.h"
 #include "payment/payment_code.h"
-#include "util/number_text.h"
+#include "util/amount_text.h"
 #include "util/text_utils.h"
 
 namespace tillora {
@@ -16,15 +17,6 @@ namespace {
 constexpr const char* kCollectBackColor = "6050900";
 constexpr const char* kCollectFontColor = "16777215";
 constexpr const char* kCollectPosNo = "SK";
-
-std::string TwoDecimals(const std::string& amount) {
-    if (!IsFloatStr(amount)) {
-        throw std::invalid_argument("'" + amount + "' is not a valid floating point value");
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", std::stod(amount));
-    return text;
-}
 
 std::string PayKindName(int kind) {
     if (kind == kCodeWeChat) return "微信";
@@ -40,32 +32,35 @@ std::string ReceiptTime(const Clock& clock) {
     return text;
 }
 
-// Steps 1 to 8; throws the message of the first failing step.
-void RunCollection(const TReVavPara& settings, const std::string& payType,
-                   const std::string& command, const std::string& customerCode, std::string& amount,
-                   std::string& orderNo, const CollectEnv& env) {
-    const int kind = CollectKind(payType, command, customerCode);
+// The command through the runner; throws its failure message.
+void RunCommand(const TReVavPara& settings, const std::string& payType, const std::string& command,
+                const std::string& customerCode, std::string& amount, std::string& received,
+                std::string& orderNo, std::string& warning, const CollectEnv& env) {
     const std::string outTradeNo = MakeOutTradeNo(settings.UserId, env.clock);
     const TPayUrlDef urls = BuildPayUrlDef("");
     const TAliTranPara record = MakeCollectTranPara(settings, customerCode, outTradeNo);
-
-    std::string received;
-    std::string info;
     const std::string result = env.runner.RunPaymentCommand(payType, command, urls, record, amount,
-                                                            received, orderNo, info);
+                                                            received, orderNo, warning);
     if (result != "OK") throw std::runtime_error(result);
+}
 
+// Voice and receipt of a successful command; answers what failed, if anything.
+std::string FollowUp(const TReVavPara& settings, const std::string& command, int kind,
+                     const std::string& amount, const std::string& received,
+                     const std::string& orderNo, const CollectEnv& env) {
     if (SameTextNoCase(command, "AliBarcodePay") && settings.NetPaySound == "Y") {
-        if (kind == kCodeWeChat) env.voice.Announce(TwoDecimals(received), "wxPay");
-        if (kind == kCodeAlipay) env.voice.Announce(TwoDecimals(received), "aliPay");
+        const std::string spoken = NormaliseAmountText(received).value_or(amount);
+        if (kind == kCodeWeChat) env.voice.Announce(spoken, "wxPay");
+        if (kind == kCodeAlipay) env.voice.Announce(spoken, "aliPay");
     }
     if (settings.SkAutoPrtBill == "Y" && !settings.PrtDrvName.empty()) {
         const std::string printed =
             env.receipt.Print({"SkTypeCn=" + PayKindName(kind), "SkAmount=" + amount,
                                "SkFlowNo=" + orderNo, "SkOperDate=" + ReceiptTime(env.clock)},
                               settings);
-        if (printed != "OK") throw std::runtime_error(printed);
+        if (printed != "OK") return "小票打印失败：" + printed;
     }
+    return {};
 }
 
 }  // namespace
@@ -103,15 +98,28 @@ int CollectKind(const std::string& payType, const std::string& command,
 bool CollectPayment(const TReVavPara& settings, const std::string& payType,
                     const std::string& command, const std::string& customerCode,
                     std::string& amount, std::string& orderNo, const CollectEnv& env) {
-    std::string message;
+    const CollectionScope scope;
+    if (!scope.Entered()) return false;  // another collection is running
+    const int kind = CollectKind(payType, command, customerCode);
+    std::string received;
+    std::string warning;
     try {
-        RunCollection(settings, payType, command, customerCode, amount, orderNo, env);
-        return true;
+        RunCommand(settings, payType, command, customerCode, amount, received, orderNo, warning,
+                   env);
     } catch (const std::exception& e) {
-        message = e.what();
+        if (*e.what() != '\0') env.messages.ShowInfo(e.what());
+        return false;
     }
-    if (!message.empty()) env.messages.ShowInfo(message);
-    return false;
+    // The payment went through: nothing after this turns it into a failure.
+    std::string followUp;
+    try {
+        followUp = FollowUp(settings, command, kind, amount, received, orderNo, env);
+    } catch (const std::exception& e) {
+        followUp = e.what();
+    }
+    if (!warning.empty()) env.messages.ShowWarning(warning);
+    if (!followUp.empty()) env.messages.ShowWarning(followUp);
+    return true;
 }
 
 }  // namespace tillora

@@ -29,6 +29,9 @@ class PaymentMessages {
 public:
     virtual ~PaymentMessages() = default;
     virtual void ShowInfo(const std::string& text) = 0;
+    // Something went wrong beside a payment that is paid all the same (voice,
+    // receipt, record, reported amounts). Shown like information by default.
+    virtual void ShowWarning(const std::string& text) { ShowInfo(text); }
 };
 
 struct CollectEnv {
@@ -50,8 +53,11 @@ int CollectKind(const std::string& payType, const std::string& command,
 
 // One collection: fresh order number, endpoint table and record, the command
 // through the runner, then voice and receipt as the settings ask. A failure's
-// message (unless empty) goes to `messages`; answers false then. `amount` and
-// `orderNo` change only on success of the command.
+// message (unless empty) goes to `messages`; answers false then. Once the
+// command succeeded the answer is true whatever follows: a voice or receipt
+// failure, like the runner's own warning, goes to `messages` as a warning.
+// `amount` and `orderNo` change only on success of the command. While another
+// collection runs nothing is done and the answer is false.
 bool CollectPayment(const TReVavPara& settings, const std::string& payType,
                     const std::string& command, const std::string& customerCode,
                     std::string& amount, std::string& orderNo, const CollectEnv& env);

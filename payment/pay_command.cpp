@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "payclient/order_number.h"
-#include "util/number_text.h"
+#include "util/amount_text.h"
 #include "util/text_utils.h"
 
 namespace tillora {
@@ -17,10 +17,6 @@ bool IsServerRefusal(const std::string& status) {
     return SameTextNoCase(status.substr(0, 6), "SvrErr");
 }
 
-bool IsYes(const std::string& flag) {
-    return SameTextNoCase(flag, "y");
-}
-
 // The query of polling pass `pass`.
 enum class PollOutcome { Paid, NoSuchTrade, NotYet };
 
@@ -31,54 +27,77 @@ PollOutcome PollOnce(TPayCommand& c, PaySteps& steps, PayCommandHost& host, int 
     c.ResultText = reply.status;
     if (reply.status.find(kNoSuchTrade) != std::string::npos) return PollOutcome::NoSuchTrade;
     // A paid flag confirms the payment even when a later field of the reply
-    // failed: the money has moved. Amounts the reply lacks stay those sent.
-    if (IsYes(reply.paid)) {
-        if (IsFloatStr(reply.totalFee)) c.Amount = reply.totalFee;
-        c.ReceivedAmount = IsFloatStr(reply.receiptAmount) ? reply.receiptAmount : c.Amount;
-        return PollOutcome::Paid;
-    }
-    return PollOutcome::NotYet;
+    // failed: the money has moved.
+    if (!IsPaidFlag(reply.paid)) return PollOutcome::NotYet;
+    const PaidAmounts paid = JudgePaidAmounts(c.Amount, reply.totalFee, reply.receiptAmount);
+    c.ReceivedAmount = paid.receivedAmount;
+    c.Info = paid.warning;
+    return PollOutcome::Paid;
+}
+
+// Adds a warning beside the payment (kept on one line).
+void AddWarning(TPayCommand& c, const std::string& warning) {
+    if (warning.empty()) return;
+    c.Info += (c.Info.empty() ? "" : "；") + warning;
+}
+
+// Records the paid payment and lets its marker go; a record that cannot be
+// written keeps the marker and is reported beside the payment.
+void SettlePaid(TPayCommand& c, PaySteps& steps) {
+    const std::string settled = steps.SettleMarker(
+        c.TranPara.MarkerTag,
+        {c.PayType, c.TranPara.DogNo, c.OutTradeNo, c.ServerTradeNo, c.Amount, c.ReceivedAmount});
+    if (settled != "OK") AddWarning(c, settled);
+    c.ResultText = "OK";
 }
 
 void RunBarcodePay(TPayCommand& c, PaySteps& steps, PollWaiter& waiter, PayCommandHost& host) {
-    if (!IsFloatStr(c.Amount)) c.Amount = "0.00";
-    if (std::stod(c.Amount) < 0.01) {
+    const auto cents = ParseAmountCents(c.Amount);
+    if (!cents || *cents < 1) {
         c.ResultText = kAmountTooSmall;
         return;
     }
+    c.Amount = FormatAmountCents(*cents);  // a well-formed decimal goes out
+    // Holds the payment's lock until this command has settled it or left it open.
     const PayBarCodeResult sent = steps.BarCode(
         c.UrlDef, c.TranPara.MarkerTag, c.PayType, c.TranPara.StoreId, c.TranPara.ShopName,
         c.TranPara.DogNo, c.TranPara.PosNo, c.OutTradeNo, c.CustomerCode, c.Amount);
     c.ServerTradeNo = sent.serverTradeNo;
-    c.ReceivedAmount = sent.receiptAmount;
     c.ResultText = sent.status;
-    if (sent.status == "OK" && sent.paid == "y") return;
+    if (!sent.requestSent) return;  // nothing went out: nothing to confirm
+    if (sent.status == "OK" && sent.paid == "y") {
+        const PaidAmounts paid = JudgePaidAmounts(c.Amount, c.Amount, sent.receiptAmount);
+        c.ReceivedAmount = paid.receivedAmount;
+        c.Info = paid.warning;
+        AddWarning(c, sent.warning);
+        return;
+    }
     if (IsServerRefusal(sent.status)) return;
 
+    // Without the barcode reply the server may still be taking the money and
+    // not know the order yet: "no such trade" is then no answer.
+    const bool replyLost = sent.status != "OK";
+    if (replyLost) waiter.WaitMs(kPollStepMs);
     for (int pass = 1; pass <= kPollPasses; ++pass) {
-        switch (PollOnce(c, steps, host, pass)) {
-            case PollOutcome::NoSuchTrade:
-                return;
-            case PollOutcome::Paid:
-                steps.RemoveMarker(c.TranPara.DogNo, c.OutTradeNo, c.TranPara.MarkerTag);
-                c.ResultText = "OK";
-                return;
-            case PollOutcome::NotYet:
-                waiter.WaitMs(pass * kPollStepMs);
-                break;
+        const PollOutcome outcome = PollOnce(c, steps, host, pass);
+        if (outcome == PollOutcome::Paid) {
+            SettlePaid(c, steps);
+            return;
         }
+        if (outcome == PollOutcome::NoSuchTrade && !replyLost) return;
+        waiter.WaitMs(pass * kPollStepMs);
     }
 
-    CheckTarget target{c.TranPara, c.UrlDef, c.PayType, c.ServerTradeNo, c.OutTradeNo};
+    CheckTarget target{c.TranPara,   c.UrlDef, c.PayType, c.ServerTradeNo,
+                       c.OutTradeNo, c.Amount, ""};
     std::string amount;
     std::string received;
     switch (host.OpenCheckDialog(target, amount, received)) {
         case CheckDialogResult::Paid:
-            c.Amount = amount;
-            c.ReceivedAmount = received;
             c.ServerTradeNo = target.ServerTradeNo;
-            steps.RemoveMarker(c.TranPara.DogNo, c.OutTradeNo, c.TranPara.MarkerTag);
-            c.ResultText = "OK";
+            c.ReceivedAmount = received;
+            c.Info = target.Warning;
+            SettlePaid(c, steps);
             break;
         case CheckDialogResult::Cancelled:
             c.ResultText = kNotPaidCancelled;
@@ -103,6 +122,12 @@ void RunCheck(TPayCommand& c, PaySteps& steps) {
 }
 
 void RunClear(TPayCommand& c, PaySteps& steps) {
+    const auto cents = ParseAmountCents(c.Amount);
+    if (!cents || *cents < 1) {
+        c.ResultText = kRefundAmountInvalid;
+        return;
+    }
+    c.Amount = FormatAmountCents(*cents);
     c.ResultText = steps.Refund(c.UrlDef, c.PayType, c.TranPara.DogNo, c.TranPara.PosNo,
                                 c.OutTradeNo, c.ServerTradeNo, c.Amount);
     if (c.ResultText != "OK") return;

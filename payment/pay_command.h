@@ -50,6 +50,7 @@ public:
 };
 
 inline constexpr const char* kAmountTooSmall = "付款金额不能小于0.01元";
+inline constexpr const char* kRefundAmountInvalid = "退款金额不合法，须为不小于0.01的金额！";
 inline constexpr const char* kNotPaidCancelled = "未检测到付款信息，取消操作！";
 // The check dialog closed with the order neither paid nor cancelled (a failed
 // cancellation): the payment may still complete, so it is not reported as

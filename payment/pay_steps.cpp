@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "payclient/pay_journal.h"
 #include "payclient/pay_marker.h"
 
 namespace tillora {
@@ -37,9 +38,10 @@ std::string PayClientSteps::Cancel(const TPayUrlDef& urls, const std::string& pa
     return CancelPayOrder(urls, payType, dogNo, oldTradeNo, serverTradeNo);
 }
 
-void PayClientSteps::RemoveMarker(const std::string& dogNo, const std::string& outTradeNo,
-                                  const std::string& markerTag) {
-    RemovePayMarker(PayMarkerPath(dogNo, outTradeNo, markerTag));
+std::string PayClientSteps::SettleMarker(const std::string& markerTag,
+                                         const SettledPayment& payment) {
+    return SettlePaidMarker(PayMarkerPath(payment.dogNo, payment.outTradeNo, markerTag), payment,
+                            SystemClock());
 }
 
 void SleepingWaiter::WaitMs(int ms) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "payclient/pay_journal.h"
 #include "payclient/pay_operations.h"
 #include "payclient/pay_url.h"
 
@@ -29,9 +30,10 @@ public:
     virtual std::string Cancel(const TPayUrlDef& urls, const std::string& payType,
                                const std::string& dogNo, const std::string& oldTradeNo,
                                const std::string& serverTradeNo) = 0;
-    // Deletes the in-flight marker of a payment when present.
-    virtual void RemoveMarker(const std::string& dogNo, const std::string& outTradeNo,
-                              const std::string& markerTag) = 0;
+    // Records the paid payment in the settled-payment journal, then deletes
+    // its in-flight marker; "OK" or why the record (and so the marker) stayed.
+    virtual std::string SettleMarker(const std::string& markerTag,
+                                     const SettledPayment& payment) = 0;
 };
 
 // The pay server client of payclient/, with its default transport.
@@ -51,8 +53,7 @@ public:
                        const std::string& serverTradeNo, const std::string& amount) override;
     std::string Cancel(const TPayUrlDef& urls, const std::string& payType, const std::string& dogNo,
                        const std::string& oldTradeNo, const std::string& serverTradeNo) override;
-    void RemoveMarker(const std::string& dogNo, const std::string& outTradeNo,
-                      const std::string& markerTag) override;
+    std::string SettleMarker(const std::string& markerTag, const SettledPayment& payment) override;
 };
 
 // Blocks the calling thread between polling passes; tests record instead.

@@ -8,6 +8,7 @@
 
 #include "payment/payment_code.h"
 #include "ui/form_font.h"
+#include "util/amount_text.h"
 #include "util/number_text.h"
 #include "widgets/bgr_color.h"
 #include "widgets/tqv_cust_form_md.h"
@@ -34,8 +35,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, const
 // Fixed-amount collection ("G") with a fixed amount above 0 serves the next
 // customer at the same amount without closing.
 bool KeepOpenForNextCustomer(const TReVavPara& settings) {
-    return settings.SpyLdType == "G" && IsFloatStr(settings.SpSkAmt) &&
-           std::stod(settings.SpSkAmt) > 0;
+    const auto fixed = ParseAmountCents(settings.SpSkAmt);
+    return settings.SpyLdType == "G" && fixed && *fixed > 0;
 }
 
 }  // namespace

@@ -22,12 +22,17 @@ constexpr const char* kSchema =
     " paid_after INTEGER NOT NULL,"
     " queries INTEGER NOT NULL,"
     " no_such_trade INTEGER NOT NULL,"
-    " created_at TEXT NOT NULL);"
+    " created_at TEXT NOT NULL,"
+    " code TEXT NOT NULL DEFAULT '');"
     "CREATE INDEX IF NOT EXISTS orders_flow ON orders (dogno, created_at);";
 
 constexpr const char* kColumns =
     "id, trade_no, client_no, cuid, dogno, service, kind, total, received, state, paid_after,"
-    " queries, no_such_trade, created_at";
+    " queries, no_such_trade, created_at, code";
+
+// Databases made before the payment code was kept get the column.
+constexpr const char* kAddCodeColumn =
+    "ALTER TABLE orders ADD COLUMN code TEXT NOT NULL DEFAULT ''";
 
 // A prepared statement with bound text/integer parameters.
 class Statement {
@@ -83,6 +88,7 @@ Order ReadOrder(const Statement& s) {
     o.queries = static_cast<int>(s.Int(11));
     o.noSuchTradeOnQuery = s.Int(12) != 0;
     o.createdAt = s.Text(13);
+    o.code = s.Text(14);
     return o;
 }
 
@@ -113,19 +119,21 @@ std::string OrderStore::Open(const std::string& path) {
         sqlite3_free(error);
         return text;
     }
+    sqlite3_exec(db_, kAddCodeColumn, nullptr, nullptr, nullptr);  // fails when already there
     return "OK";
 }
 
 Order OrderStore::Insert(Order order) {
     Statement insert(db_,
                      "INSERT INTO orders (client_no, cuid, dogno, service, kind, total, received,"
-                     " state, paid_after, queries, no_such_trade, created_at)"
-                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                     " state, paid_after, queries, no_such_trade, created_at, code)"
+                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.Bind(1, order.clientNo).Bind(2, order.cuid).Bind(3, order.dogno).Bind(4, order.service);
     insert.Bind(5, std::int64_t{order.kind}).Bind(6, order.total).Bind(7, order.received);
     insert.Bind(8, order.state).Bind(9, std::int64_t{order.paidAfterQueries});
     insert.Bind(10, std::int64_t{order.queries});
     insert.Bind(11, std::int64_t{order.noSuchTradeOnQuery ? 1 : 0}).Bind(12, order.createdAt);
+    insert.Bind(13, order.code);
     insert.Step();
     order.id = sqlite3_last_insert_rowid(db_);
     order.tradeNo = TradeNumber(order);

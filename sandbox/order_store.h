@@ -25,6 +25,7 @@ struct Order {
     int queries = 0;
     bool noSuchTradeOnQuery = false;
     std::string createdAt;  // "YYYY-MM-DD HH:MM:SS", local time
+    std::string code;       // the payment code the order was paid with
 };
 
 // Orders in SQLite (DATA/orders.db), so queries, refunds and bill lists agree

@@ -118,8 +118,10 @@ PayAnswer BarCode(SandboxData& data, const std::string& service, const PayForm& 
     std::lock_guard lock(data.ordersMutex);
     if (const auto known = data.orders.FindByCuid(cuid)) {
         // A repeated request gets the order's state; another payment under
-        // the same order number is refused.
-        if (known->total != total || known->kind != kind) return Refuse("订单号重复");
+        // the same order number (another amount or payment code) is refused.
+        if (known->total != total || known->kind != kind || known->code != code) {
+            return Refuse("订单号重复");
+        }
         return OrderAnswer(*known);
     }
     const PayRule rule = RuleForCode(code);
@@ -135,6 +137,7 @@ PayAnswer BarCode(SandboxData& data, const std::string& service, const PayForm& 
     order.received = total;
     order.state = "paid";
     order.createdAt = NowText();
+    order.code = code;
     switch (rule.kind) {
         case PayRule::Kind::PaidWithDiscount: {
             const double received = std::stod(total) - rule.parameter / 100.0;
@@ -149,6 +152,7 @@ PayAnswer BarCode(SandboxData& data, const std::string& service, const PayForm& 
             order.state = "pending";
             break;
         case PayRule::Kind::NoSuchTrade:
+        case PayRule::Kind::SlowThenUnknown:
             order.state = "pending";
             order.noSuchTradeOnQuery = true;
             break;
@@ -156,7 +160,9 @@ PayAnswer BarCode(SandboxData& data, const std::string& service, const PayForm& 
             break;
     }
     PayAnswer answer = OrderAnswer(data.orders.Insert(order));
-    if (rule.kind == PayRule::Kind::SlowThenPaid) answer.delayMs = rule.parameter;
+    if (rule.kind == PayRule::Kind::SlowThenPaid || rule.kind == PayRule::Kind::SlowThenUnknown) {
+        answer.delayMs = rule.parameter;
+    }
     return answer;
 }
 

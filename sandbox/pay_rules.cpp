@@ -22,6 +22,8 @@ PayRule RuleForCode(const std::string& code) {
             return {PayRule::Kind::NoSuchTrade, 0};
         case '6':
             return {PayRule::Kind::SlowThenPaid, parameter * 100};
+        case '8':
+            return {PayRule::Kind::SlowThenUnknown, parameter * 100};
         default:
             return {};
     }

@@ -12,6 +12,8 @@ namespace tillora::sandbox {
 //   R=4  refused by the server
 //   R=5  pending; every query answers "系统无此笔交易"
 //   R=6  the reply comes NNN x 100 ms late, then paid at once
+//   R=8  the reply comes NNN x 100 ms late, pending; every query then answers
+//        "系统无此笔交易"
 //   anything else: paid at once
 struct PayRule {
     enum class Kind {
@@ -21,7 +23,8 @@ struct PayRule {
         NeverPaid,
         Refused,
         NoSuchTrade,
-        SlowThenPaid
+        SlowThenPaid,
+        SlowThenUnknown
     };
     Kind kind = Kind::PaidAtOnce;
     int parameter = 0;  // discount in fen, query number or delay in ms

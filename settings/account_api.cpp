@@ -9,6 +9,7 @@
 #include "encoding/gbk.h"
 #include "payclient/ascii_case.h"
 #include "payclient/pay_http.h"
+#include "util/amount_text.h"
 #include "util/number_text.h"
 
 namespace tillora {
@@ -55,8 +56,11 @@ double NumberMember(const Json& object, const char* name) {
         double value = NAN;
         if (it->is_number()) {
             value = it->get<double>();
-        } else if (it->is_string() && IsFloatStr(it->get<std::string>())) {
-            value = std::stod(it->get<std::string>());
+        } else if (it->is_string()) {
+            // A number in text is read with "." whatever the locale.
+            if (const auto cents = ParseSignedAmountCents(it->get<std::string>())) {
+                value = static_cast<double>(*cents) / 100.0;
+            }
         }
         if (std::isfinite(value)) return value;
     }

@@ -9,6 +9,7 @@
 #include "encoding/des_cipher.h"
 #include "encoding/gbk.h"
 #include "settings/settings_fields.h"
+#include "util/amount_text.h"
 #include "util/app_path.h"
 #include "util/clock.h"
 #include "util/file_read.h"
@@ -46,7 +47,7 @@ void ApplyDefaults(TReVavPara& r) {
     if (!IsIntStr(r.PrtDrvPaperSize)) r.PrtDrvPaperSize = "58";
     if (!IsIntStr(r.PrtPageCnt)) r.PrtPageCnt = "1";
     if (!IsIntStr(r.PrtFooterCnt)) r.PrtFooterCnt = "3";
-    if (!IsFloatStr(r.SpSkAmt)) r.SpSkAmt = "0";
+    if (!ParseAmountCents(r.SpSkAmt)) r.SpSkAmt = "0";  // plain amounts only
 }
 
 // The file is read as text lines, each closed by CR LF again.

@@ -3,9 +3,9 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
-#include <cstdio>
 
 #include "settings_ui/bill_rules.h"
+#include "util/amount_text.h"
 
 namespace tillora {
 namespace {
@@ -20,9 +20,7 @@ bool IsActionColumn(int column) {
 }
 
 QString AmountText(double amount) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", amount);
-    return QString::fromLatin1(text);
+    return QString::fromStdString(FormatAmountYuan(amount));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "util/amount_text.h"
 #include "util/number_text.h"
 #include "util/text_utils.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 constexpr const char* kNotSet = "未配置";
 
-// The value of text that IsIntStr / IsFloatStr accepted (blanks, a leading "+").
+// The value of text that IsIntStr accepted (blanks, a leading "+").
 template <class Number>
 Number NumberValue(std::string_view text) {
     std::string_view s = TrimBlanks(text);
@@ -136,9 +137,11 @@ std::string ParaSetInputError(const ParaSetInput& input) {
     const std::string& source = input.SpyLdType;
     if (source == "V" && Trimmed(input.RcvComPort).empty()) return "请选择接收串口！";
     if (source == "O" && Trimmed(input.OcrRegion).empty()) return "请先定位需要识别的区域！";
-    if (source == "G" && !IsFloatStr(input.SpSkAmt)) return "固定收款金额不合法！";
-    if (source == "G" && !(NumberValue<double>(input.SpSkAmt) > 0)) {
-        return "固定收款金额必须大于零！";
+    if (source == "G") {
+        // A plain decimal only: "inf", "1e3" or "0x10" are no amounts.
+        const auto cents = ParseAmountCents(Trimmed(input.SpSkAmt));
+        if (!cents) return "固定收款金额不合法！";
+        if (*cents <= 0) return "固定收款金额必须大于零！";
     }
     const bool printer = !input.PrtDrvName.empty();
     if (printer && !IsIntStr(Trimmed(input.PrtPageCnt))) return "打印页数不是一个合法的数字格式！";

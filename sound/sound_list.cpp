@@ -71,7 +71,9 @@ std::string PromptSoundName(std::string_view key) {
 
 std::vector<std::string> BuildSoundList(std::string_view key, std::string_view amount) {
     std::vector<std::string> names{PromptSoundName(key)};
-    if (const auto fen = WholeFen(amount)) {
+    // A negative amount is not read out: its words would sound like the
+    // positive amount, the sign being no word of its own.
+    if (const auto fen = WholeFen(amount); fen && *fen >= 0) {
         const std::string words = MoneyToCnUpper(static_cast<double>(*fen) / 100.0);
         for (std::string& name : SplitCharacters(TrimBlanks(words))) {
             names.push_back(std::move(name));

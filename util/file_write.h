@@ -16,4 +16,8 @@ enum class FileAccess { Shared, OwnerOnly };
 std::string WriteFileDurably(const std::string& path, std::string_view bytes,
                              FileAccess access = FileAccess::Shared);
 
+// Appends the bytes to `path` (created when missing) and flushes them to disk
+// before answering "OK" or the error text.
+std::string AppendFileDurably(const std::string& path, std::string_view bytes);
+
 }  // namespace tillora

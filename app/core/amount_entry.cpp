@@ -2,6 +2,7 @@
 
 #include "app/core/amount_value.h"
 #include "platform/key_event.h"
+#include "util/amount_text.h"
 #include "util/number_text.h"
 #include "util/text_utils.h"
 
@@ -58,26 +59,47 @@ std::string AmountEntry::CheckAmountKey(std::string_view key) {
     }
     std::string candidate = amountText_ + std::string(key);
     if (candidate.ends_with('.')) candidate += '0';
-    if (IsFloatStr(candidate) && AmountValue(candidate) > kAmountLimit) return kAmountLimitText;
+    if (AmountValue(candidate) > kAmountLimit) return kAmountLimitText;
     return "OK";
 }
 
 void AmountEntry::TimedDigitKey(std::string_view name, std::string_view caption, int keyTimeOutMs) {
     const std::int64_t now = clock_.TickMs();
-    // A digit this soon after an accepted one comes from a scanner, not a hand.
-    if (lastDigitTick_ && now - *lastDigitTick_ < keyTimeOutMs) {
+    // A digit no later than KeyTimeOut after the previous digit, dropped or
+    // not, belongs to a scanner burst: so is the whole burst, however long.
+    const bool burst = lastDigitTick_ && now - *lastDigitTick_ <= keyTimeOutMs;
+    lastDigitTick_ = now;
+    keyTimeOutMs_ = keyTimeOutMs;
+    if (burst) {
         scanBurst_ = true;
+        pending_.reset();
         return;
     }
+    // A pending digit no digit followed within KeyTimeOut was typed by hand,
+    // even when its timer has not come yet.
+    ApplyPendingDigit();
     scanBurst_ = false;
-    pendingName_ = name;
-    pendingCaption_ = caption;
-    lastDigitTick_ = now;
+    pending_ = std::make_pair(std::string(name), std::string(caption));
     view_.StartDigitTimer(keyTimeOutMs);
 }
 
 void AmountEntry::TimerNumTimer() {
-    if (!scanBurst_) DoNumKey(pendingName_, pendingCaption_);
+    if (!pending_ || !lastDigitTick_) return;
+    // A timer on time can come before a burst digit due at the same moment:
+    // wait until KeyTimeOut has really passed without a digit.
+    const std::int64_t quiet = clock_.TickMs() - *lastDigitTick_;
+    if (quiet <= keyTimeOutMs_) {
+        view_.StartDigitTimer(static_cast<int>(keyTimeOutMs_ - quiet + 1));
+        return;
+    }
+    ApplyPendingDigit();
+}
+
+void AmountEntry::ApplyPendingDigit() {
+    if (!pending_ || scanBurst_) return;
+    const auto [name, caption] = *pending_;
+    pending_.reset();
+    DoNumKey(name, caption);
 }
 
 bool AmountEntry::KeyDown(int virtualKey, int keyTimeOutMs) {
@@ -110,9 +132,11 @@ bool AmountEntry::KeyDown(int virtualKey, int keyTimeOutMs) {
 }
 
 void AmountEntry::BtnSkClick(TReVavPara& para, PaymentCollector& collector, CollectDialog& dialog) {
-    std::string amount = displayText_;
-    if (amount.ends_with('.')) amount += '0';
-    if (!IsFloatStr(amount) || AmountValue(amount) < 0.01) return;
+    // The display text goes on as it is (its blank tells a typed amount from
+    // the floating window's); the amount it shows must be one of a fen or more.
+    const std::string amount = displayText_;
+    const auto cents = ParseAmountCents(TrimText(amount));
+    if (!cents || *cents < 1) return;
     if (const auto code = FreshPendingCode(para, clock_.TickMs())) {
         CollectWithCode(collector, para, *code, amount);
         para.PendingCode.clear();
@@ -126,6 +150,12 @@ void AmountEntry::BtnSkClick(TReVavPara& para, PaymentCollector& collector, Coll
 void AmountEntry::CollectDialogClosed(const std::string& amount, bool paid,
                                       const std::string& curAmount) {
     if (paid || amount != curAmount) DoNumKey(kClearName, kClearCaption);
+}
+
+void AmountEntry::AmountCollectedElsewhere(const std::string& amount, const TReVavPara& para) {
+    if (amountText_.empty() || TrimText(displayText_) != TrimText(amount)) return;
+    DoNumKey(kClearName, kClearCaption);
+    ShowFixedAmount(para);
 }
 
 void AmountEntry::ShowFixedAmount(const TReVavPara& para) {

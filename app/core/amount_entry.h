@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/core/collect_rules.h"
 #include "settings/settings_record.h"
@@ -49,8 +50,9 @@ public:
     void DoNumKey(std::string_view name, std::string_view caption);
     // "OK", or why `key` may not follow the amount (empty: refuse silently).
     std::string CheckAmountKey(std::string_view key);
-    // A digit from the keyboard: applied KeyTimeOut ms later unless another
-    // digit follows sooner, which marks a scanner burst and drops both.
+    // A digit from the keyboard: applied once KeyTimeOut ms have passed with
+    // no further digit. A digit KeyTimeOut ms or less after the previous one
+    // marks a scanner burst: every digit of it is dropped, the pending one too.
     void TimedDigitKey(std::string_view name, std::string_view caption, int keyTimeOutMs);
     void TimerNumTimer();
     // FormKeyDown with a virtual-key code; true when it asks to click "收款".
@@ -62,6 +64,9 @@ public:
     // CollectWithDialog after the dialog closed: the amount is cleared when
     // paid, or when the dialog's amount was not the floating window's.
     void CollectDialogClosed(const std::string& amount, bool paid, const std::string& curAmount);
+    // Another road (the scanner hook) collected `amount`: when the display
+    // shows that typed amount it is cleared, and the fixed amount comes back.
+    void AmountCollectedElsewhere(const std::string& amount, const TReVavPara& para);
     // CollectWithDialog's last step (also after an error): the fixed amount
     // goes back on the display.
     void ShowFixedAmount(const TReVavPara& para);
@@ -72,6 +77,7 @@ public:
 
 private:
     void ShowAmountText();
+    void ApplyPendingDigit();
 
     AmountView& view_;
     const Clock& clock_;
@@ -79,8 +85,8 @@ private:
     std::string displayText_ = " ";
     std::optional<std::int64_t> lastDigitTick_;
     bool scanBurst_ = false;
-    std::string pendingName_;
-    std::string pendingCaption_;
+    int keyTimeOutMs_ = 0;
+    std::optional<std::pair<std::string, std::string>> pending_;  // name, caption
 };
 
 }  // namespace tillora

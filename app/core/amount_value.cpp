@@ -1,18 +1,12 @@
 #include "app/core/amount_value.h"
 
-#include <charconv>
-
-#include "util/number_text.h"
+#include "util/amount_text.h"
 
 namespace tillora {
 
 double AmountValue(std::string_view text) {
-    if (!IsFloatStr(text)) return 0;
-    std::string_view s = TrimText(text);
-    if (s.front() == '+') s.remove_prefix(1);
-    double value = 0;
-    std::from_chars(s.data(), s.data() + s.size(), value);
-    return value;
+    const auto cents = ParseAmountCents(TrimText(text));
+    return cents ? static_cast<double>(*cents) / 100.0 : 0;
 }
 
 std::string_view TrimText(std::string_view text) {

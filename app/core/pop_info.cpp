@@ -2,7 +2,7 @@
 
 #include "app/core/amount_value.h"
 #include "app/core/hot_key_table.h"
-#include "util/number_text.h"
+#include "util/amount_text.h"
 #include "util/text_utils.h"
 
 namespace tillora {
@@ -12,7 +12,7 @@ PopInfoResult HandlePopInfo(TReVavPara& para, int wParam, std::string_view text)
     switch (wParam) {
         case kPopAmount: {
             const std::string amount = trimmed.empty() ? "0.00" : trimmed;
-            if (IsFloatStr(amount)) para.CurAmount = amount;
+            if (ParseAmountCents(amount)) para.CurAmount = amount;
             return {PopInfoResult::Action::ShowAmount, trimmed};
         }
         case kPopShowMain:

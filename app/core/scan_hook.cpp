@@ -1,6 +1,7 @@
 #include "app/core/scan_hook.h"
 
 #include "app/core/amount_value.h"
+#include "payment/collection_guard.h"
 #include "payment/payment_code.h"
 #include "util/system_info.h"
 #include "util/text_utils.h"
@@ -55,6 +56,8 @@ void ScanHook::ScanHookProc(const KeyEvent& key, std::int64_t tickMs) {
 }
 
 void ScanHook::OnEnter(std::int64_t tickMs) {
+    // A dialog that is paying is not cancelled, nor a second payment started.
+    if (IsCollectionRunning()) return;
     host_.CancelCustomerCodeDialog();
     BusyScope busy(para_, keyBuffer_, tickMs);
     const bool amountSet = AmountValue(para_.CurAmount) > 0;
@@ -71,6 +74,7 @@ void ScanHook::OnEnter(std::int64_t tickMs) {
     std::string payType;
     PayTypeForChannel(scanned.kind, para_.NetPay, payType);
     if (host_.CollectPayment(payType, scanned.code, amount)) {
+        host_.AmountCollected(amount);
         host_.SendPopAmount(FixedAmount(para_).value_or("0.00"));
     }
 }

@@ -27,6 +27,9 @@ public:
     virtual void BringMainToFront() = 0;
     // WM_POPINFO -1 to the floating window, when it exists.
     virtual void SendPopAmount(const std::string& amount) = 0;
+    // The hook collected `amount`: a window still showing it as the sale's
+    // amount lets it go, so the sale is not offered for a second collection.
+    virtual void AmountCollected(const std::string& amount) = 0;
 };
 
 // The scanner keyboard hook: catches a payment code scanned into another

@@ -2,11 +2,14 @@
 // against the real tillora-sandbox.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli_runner.h"
 #include "sandbox_process.h"
+#include "temp_app_dir.h"
 
 namespace tillora {
 namespace {
@@ -81,6 +84,71 @@ TEST_F(CliPayment, UnconfirmedExitsThreeOrIsCancelled) {
     EXPECT_EQ(v["status"], "未检测到付款信息，取消操作！");
     const CliRun checked = Cli({"check", "--order", v["trade_no"], "--amount", "2.00"});
     EXPECT_EQ(test::CliValues(checked)["status"], "订单已撤销");
+}
+
+// Every file of the program folder's OnlinePay whose name starts with `prefix`.
+std::vector<std::string> PayFiles(const std::string& appDir, const std::string& prefix) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(appDir + "/OnlinePay", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix)) names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(CliPayment, TwoPaymentsInOneSecondAreTwoOrdersEachCharged) {
+    CliRun first;
+    CliRun second;
+    std::thread other([&] {
+        first = Cli({"pay", "--amount", "3.00", "--code", "134567890123450000"});
+    });
+    second = Cli({"pay", "--amount", "4.00", "--code", "134567890123460000"});
+    other.join();
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    auto a = test::CliValues(first);
+    auto b = test::CliValues(second);
+    EXPECT_NE(a["order"], b["order"]);
+    EXPECT_NE(a["trade_no"], b["trade_no"]);
+    EXPECT_EQ(
+        test::CliValues(Cli({"check", "--order", a["trade_no"], "--amount", "3.00"}))["amount"],
+        "3.00");
+    EXPECT_EQ(
+        test::CliValues(Cli({"check", "--order", b["trade_no"], "--amount", "4.00"}))["amount"],
+        "4.00");
+    // Both are in the day's journal of settled payments, and no marker is left.
+    const auto journals = PayFiles(sandbox_.appDir(), "Settled_");
+    ASSERT_EQ(journals.size(), 1u);
+    const std::string journal = ReadTestFile(sandbox_.appDir() + "/OnlinePay/" + journals.front());
+    EXPECT_NE(journal.find(a["order"]), std::string::npos) << journal;
+    EXPECT_NE(journal.find(b["order"]), std::string::npos) << journal;
+    EXPECT_TRUE(PayFiles(sandbox_.appDir(), "BarcodePay_").empty());
+}
+
+TEST_F(CliPayment, PrinterFailureAfterAPaidPaymentIsAWarning) {
+    ASSERT_EQ(Cli({"settings", "set", "SkAutoPrtBill=Y", "PrtDrvName=NoSuchPrinter"}).exitCode, 0);
+    const CliRun paid = Cli({"pay", "--amount", "6.00", "--code", "134567890123450000"});
+    EXPECT_EQ(paid.exitCode, 0) << paid.out << paid.err;
+    auto v = test::CliValues(paid);
+    EXPECT_EQ(v["status"], "OK");
+    EXPECT_EQ(v["received"], "6.00");
+    EXPECT_TRUE(v["warning"].starts_with("小票打印失败：")) << paid.out;
+}
+
+// The barcode reply never arrives and the server then denies the order: it
+// may still be charged, so the payment stays open with its marker.
+TEST_F(CliPayment, LostBarcodeReplyThenNoSuchTradeIsUnconfirmed) {
+    sandbox_.SetService("pay", "ReadTimeoutMs", "1000");
+    const CliRun open = Cli({"pay", "--amount", "2.00", "--code", "134567890123458030"});
+    EXPECT_EQ(open.exitCode, 3) << open.out << open.err;
+    EXPECT_EQ(test::CliValues(open)["status"], "unconfirmed");
+    EXPECT_NE(open.err.find("正在检查付款信息(5)"), std::string::npos) << open.err;
+    EXPECT_EQ(PayFiles(sandbox_.appDir(), "BarcodePay_").size(), 1u);
+
+    const CliRun single = Cli({"barcode", "--amount", "2.00", "--code", "134567890123458031"});
+    EXPECT_EQ(single.exitCode, 3) << single.out << single.err;
+    EXPECT_EQ(test::CliValues(single)["paid"], "n");
 }
 
 }  // namespace

@@ -173,6 +173,22 @@ TEST_F(PaySandbox, RefundOnceThenRefusedAndCancelOnlyWhileUnpaid) {
     EXPECT_EQ(Query(pendingOrder, tradeNo).status, "订单已撤销");
 }
 
+// A repeated request replays its order; a second customer under the same
+// order number is never reported paid with the first one's money.
+TEST_F(PaySandbox, RepeatedOrderNumberReplaysOnlyTheSameRequest) {
+    const std::string order = NewOrder();
+    PayBarCodeResult first = Pay("134567890123450000", order);
+    ASSERT_EQ(first.paid, "y");
+    first.lock.reset();  // the payment is over
+    PayBarCodeResult again = Pay("134567890123450000", order);
+    again.lock.reset();
+    EXPECT_EQ(again.paid, "y");
+    EXPECT_EQ(again.serverTradeNo, first.serverTradeNo);
+    const PayBarCodeResult other = Pay("134567890123460000", order);
+    EXPECT_EQ(other.status, "SvrErr:订单号重复");
+    EXPECT_EQ(other.paid, "n");
+}
+
 TEST_F(PaySandbox, BadSignatureIsRefused) {
     sandbox_.SetService("pay", "SignKey", "00000000000000000000000000000000");
     UseServices();

@@ -2,6 +2,7 @@
 
 #include "local_time_point.h"
 #include "payment/collect_payment.h"
+#include "temp_app_dir.h"
 
 namespace tillora {
 namespace {
@@ -23,6 +24,7 @@ public:
     std::string amountOut = "12.50";
     std::string receivedOut = "12.3";
     std::string orderOut = "SRV-42";
+    std::string warningOut;
 
     std::string payType, command, amountIn, orderIn;
     TAliTranPara record;
@@ -32,7 +34,7 @@ public:
     std::string RunPaymentCommand(const std::string& type, const std::string& cmd,
                                   const TPayUrlDef& table, const TAliTranPara& rec,
                                   std::string& amount, std::string& received, std::string& orderNo,
-                                  std::string&) override {
+                                  std::string& warning) override {
         ++runs;
         payType = type;
         command = cmd;
@@ -44,6 +46,7 @@ public:
         amount = amountOut;
         received = receivedOut;
         orderNo = orderOut;
+        warning = warningOut;
         return "OK";
     }
 };
@@ -52,6 +55,7 @@ struct Recorder : PaymentVoice, PaymentReceipt, PaymentMessages {
     std::vector<std::pair<std::string, std::string>> announced;
     std::vector<std::vector<std::string>> printed;
     std::vector<std::string> shown;
+    std::vector<std::string> warned;
     std::string printStatus = "OK";
 
     void Announce(const std::string& amount, const std::string& key) override {
@@ -62,6 +66,7 @@ struct Recorder : PaymentVoice, PaymentReceipt, PaymentMessages {
         return printStatus;
     }
     void ShowInfo(const std::string& text) override { shown.push_back(text); }
+    void ShowWarning(const std::string& text) override { warned.push_back(text); }
 };
 
 TReVavPara Settings() {
@@ -78,6 +83,7 @@ constexpr const char* kWeChatCode = "134567890123456789";
 constexpr const char* kAlipayCode = "2845678901234567";
 
 struct CollectFixture {
+    TempAppDir dir;
     FakeRunner runner;
     Recorder rec;
     FixedClock clock;
@@ -220,22 +226,39 @@ TEST(CollectPayment, FailuresAreShownUnlessEmpty) {
     EXPECT_TRUE(quiet.rec.shown.empty());
 }
 
-TEST(CollectPayment, PrinterFailureAfterPaymentFailsWithoutUndoing) {
-    CollectFixture f;
-    f.rec.printStatus = "本机未找到打印机驱动(Receipt)";
-    EXPECT_FALSE(f.Collect(Settings(), "W", "AliBarcodePay", kWeChatCode));
-    EXPECT_EQ(f.rec.shown, std::vector<std::string>{"本机未找到打印机驱动(Receipt)"});
-    EXPECT_EQ(f.runner.runs, 1);  // no further request
-    EXPECT_EQ(f.rec.announced.size(), 1u);
-    EXPECT_EQ(f.orderNo, "SRV-42");
-}
-
-TEST(CollectPayment, UnreadableReceivedAmountIsAConversionFailure) {
-    CollectFixture f;
-    f.runner.receivedOut = "abc";
-    EXPECT_FALSE(f.Collect(Settings(), "W", "AliBarcodePay", kWeChatCode));
-    ASSERT_EQ(f.rec.shown.size(), 1u);
-    EXPECT_NE(f.rec.shown[0].find("abc"), std::string::npos);
+// Once the money moved the collection is paid, whatever fails after it.
+TEST(CollectPayment, FailuresAfterThePaymentAreWarningsBesideIt) {
+    const struct {
+        const char* name;
+        std::string printStatus;
+        std::string received;
+        std::string runnerWarning;
+        std::string spoken;
+        std::vector<std::string> warned;
+    } cases[] = {
+        {"printer",
+         "本机未找到打印机驱动(Receipt)",
+         "12.3",
+         "",
+         "12.30",
+         {"小票打印失败：本机未找到打印机驱动(Receipt)"}},
+        {"unreadable received amount", "OK", "abc", "", "12.50", {}},
+        {"runner warning", "OK", "12.5", "付款金额不符", "12.50", {"付款金额不符"}},
+    };
+    for (const auto& c : cases) {
+        CollectFixture f;
+        f.rec.printStatus = c.printStatus;
+        f.runner.receivedOut = c.received;
+        f.runner.warningOut = c.runnerWarning;
+        EXPECT_TRUE(f.Collect(Settings(), "W", "AliBarcodePay", kWeChatCode)) << c.name;
+        EXPECT_TRUE(f.rec.shown.empty()) << c.name;
+        EXPECT_EQ(f.rec.warned, c.warned) << c.name;
+        EXPECT_EQ(f.runner.runs, 1) << c.name;
+        ASSERT_EQ(f.rec.announced.size(), 1u) << c.name;
+        EXPECT_EQ(f.rec.announced[0].first, c.spoken) << c.name;
+        EXPECT_EQ(f.orderNo, "SRV-42") << c.name;
+        EXPECT_EQ(f.amount, "12.50") << c.name;
+    }
 }
 
 TEST(CollectPayment, CheckAndRefundPassTheBillsOrderNumber) {

@@ -17,17 +17,21 @@ public:
     std::string serverTradeNoFromQuery = "SRV-1";
     std::string refundStatus = "OK";
     std::string cancelStatus = "OK";
+    std::string settleStatus = "OK";
+    std::vector<SettledPayment> settled;
 
-    std::vector<std::string> calls;  // "BarCode", "Query", "Refund", "Cancel", "RemoveMarker"
+    std::vector<std::string> calls;  // "BarCode", "Query", "Refund", "Cancel", "SettleMarker"
     std::vector<std::string> queryServerTradeNos;
+    std::string barCodeTotal;
     std::string refundAmount;
     std::string refundServerTradeNo;
 
     PayBarCodeResult BarCode(const TPayUrlDef&, const std::string&, const std::string&,
                              const std::string&, const std::string&, const std::string&,
                              const std::string&, const std::string&, const std::string&,
-                             const std::string&) override {
+                             const std::string& total) override {
         calls.push_back("BarCode");
+        barCodeTotal = total;
         return barCode;
     }
     PayQueryResult Query(const TPayUrlDef&, const std::string&, const std::string&,
@@ -54,8 +58,10 @@ public:
         calls.push_back("Cancel");
         return cancelStatus;
     }
-    void RemoveMarker(const std::string&, const std::string&, const std::string&) override {
-        calls.push_back("RemoveMarker");
+    std::string SettleMarker(const std::string&, const SettledPayment& payment) override {
+        calls.push_back("SettleMarker");
+        settled.push_back(payment);
+        return settleStatus;
     }
 
     static PayQueryResult NotPaid() { return {"", "", "n", "没有查找到订单的【支付信息】！"}; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "comma_locale.h"
 #include "fake_pay_steps.h"
 #include "payment/pay_command.h"
 
@@ -30,15 +31,33 @@ struct RunnerFixture {
 
 PayBarCodeResult BarCodeReply(const std::string& status, const std::string& paid,
                               const std::string& received = "12.50") {
-    return {status == "OK" ? "SRV-0" : "", paid, received, status};
+    PayBarCodeResult reply;
+    reply.serverTradeNo = status == "OK" ? "SRV-0" : "";
+    reply.paid = paid;
+    reply.receiptAmount = received;
+    reply.status = status;
+    return reply;
 }
 
-TEST(BarcodePay, AmountBelowOneFenFailsBeforeAnyRequest) {
-    for (const char* amount : {"0.00", "0.009", "abc", ""}) {
+PayBarCodeResult NotSent(const std::string& status) {
+    PayBarCodeResult reply = BarCodeReply(status, "n");
+    reply.requestSent = false;
+    return reply;
+}
+
+TEST(BarcodePay, OnlyPlainAmountsOfOneFenOrMoreGoOutWellFormed) {
+    for (const char* amount :
+         {"0.00", "0.009", "abc", "", "nan", "inf", "1e3", "0x10", "-5", "12,50", " 5"}) {
         RunnerFixture f;
         const TPayCommand c = f.Run("AliBarcodePay", amount);
         EXPECT_EQ(c.ResultText, kAmountTooSmall) << amount;
         EXPECT_TRUE(f.steps.calls.empty()) << amount;
+    }
+    for (const auto& [typed, sent] : {std::pair{"7.", "7.00"}, {"0.5", "0.50"}, {"12", "12.00"}}) {
+        RunnerFixture f;
+        f.steps.barCode = BarCodeReply("OK", "y", "0");
+        EXPECT_EQ(f.Run("AliBarcodePay", typed).ResultText, "OK") << typed;
+        EXPECT_EQ(f.steps.barCodeTotal, sent) << typed;
     }
 }
 
@@ -59,7 +78,7 @@ TEST(BarcodePay, DecisionTable) {
     const std::vector<std::string> fivePolls = {"BarCode", "Query", "Query",
                                                 "Query",   "Query", "Query"};
     std::vector<std::string> fivePollsThenMarker = fivePolls;
-    fivePollsThenMarker.push_back("RemoveMarker");
+    fivePollsThenMarker.push_back("SettleMarker");
     const Case cases[] = {
         {"paid at once",
          BarCodeReply("OK", "y", "12.00"),
@@ -94,10 +113,37 @@ TEST(BarcodePay, DecisionTable) {
           FakePaySteps::Paid("12.50", "12.40")},
          CheckDialogResult::Cancelled,
          "OK",
-         {"BarCode", "Query", "Query", "Query", "RemoveMarker"},
+         {"BarCode", "Query", "Query", "Query", "SettleMarker"},
          0,
          "12.50",
          "12.40"},
+        {"nothing sent: no polling",
+         NotSent("付款记录无法写入，付款请求未发送：磁盘已满"),
+         {},
+         CheckDialogResult::Paid,
+         "付款记录无法写入，付款请求未发送：磁盘已满",
+         {"BarCode"},
+         0,
+         "",
+         ""},
+        {"reply lost, then no such trade: still open, never failed",
+         BarCodeReply(transport, "n"),
+         {FakePaySteps::Failed("系统无此笔交易"), FakePaySteps::Failed("系统无此笔交易")},
+         CheckDialogResult::Unsettled,
+         kPaymentUnsettled,
+         fivePolls,
+         1,
+         "",
+         ""},
+        {"refusal without a reason polls like a lost reply",
+         BarCodeReply("支付服务器未说明付款结果", "n"),
+         {FakePaySteps::Failed("系统无此笔交易"), FakePaySteps::Paid("12.50", "12.50")},
+         CheckDialogResult::Cancelled,
+         "OK",
+         {"BarCode", "Query", "Query", "SettleMarker"},
+         0,
+         "12.50",
+         "12.50"},
         {"pending, no such trade stops polling",
          BarCodeReply("OK", "n"),
          {FakePaySteps::NotPaid(), FakePaySteps::Failed("系统无此笔交易")},
@@ -170,6 +216,78 @@ TEST(BarcodePay, PollingShowsPassesAndWaitsIncreasingly) {
     EXPECT_EQ(f.host.lastTarget.OutTradeNo, "ReVav-10086-20261216120000");
 }
 
+TEST(BarcodePay, AfterALostReplyTheFirstQueryWaitsToo) {
+    RunnerFixture f;
+    f.steps.barCode = BarCodeReply("连接到服务器出错", "n");
+    f.steps.queries = {FakePaySteps::NotPaid(), FakePaySteps::Paid("5.00", "5.00")};
+    EXPECT_EQ(f.Run("AliBarcodePay", "5.00").ResultText, "OK");
+    EXPECT_EQ(f.waiter.waits, (std::vector<int>{500, 500}));
+}
+
+// However the server reports the amount, the one sent is shown, spoken,
+// printed and recorded; anything else is a warning naming both.
+TEST(BarcodePay, PaidWithAmountsThatDoNotFitIsPaidWithAWarning) {
+    const struct {
+        const char* name;
+        PayQueryResult reply;
+        std::string received;
+        std::string warning;
+    } cases[] = {
+        {"same", FakePaySteps::Paid("12.50", "12.00"), "12.00", ""},
+        {"negative", FakePaySteps::Paid("-5", "-5"), "12.50",
+         "付款金额不符：发送金额 12.50 元，服务器报告金额 -5 元，请核对该订单！"},
+        {"not finite", FakePaySteps::Paid("nan", "nan"), "12.50",
+         "付款金额不符：发送金额 12.50 元，服务器报告金额 nan 元，请核对该订单！"},
+        {"different", FakePaySteps::Paid("1250", "1250"), "12.50",
+         "付款金额不符：发送金额 12.50 元，服务器报告金额 1250 元，请核对该订单！"},
+        {"missing",
+         {"", "", "y", "节点【Total_fee】不存在!"},
+         "12.50",
+         "付款金额不符：发送金额 12.50 元，服务器报告金额 （无） 元，请核对该订单！"},
+        {"received above the amount", FakePaySteps::Paid("12.50", "99.00"), "12.50",
+         "实收金额 99.00 元大于付款金额 12.50 元，请核对该订单！"},
+    };
+    for (const auto& c : cases) {
+        RunnerFixture f;
+        f.steps.barCode = BarCodeReply("OK", "n");
+        f.steps.queries = {c.reply};
+        const TPayCommand done = f.Run("AliBarcodePay", "12.5");
+        EXPECT_EQ(done.ResultText, "OK") << c.name;
+        EXPECT_EQ(done.Amount, "12.50") << c.name;
+        EXPECT_EQ(done.ReceivedAmount, c.received) << c.name;
+        EXPECT_EQ(done.Info, c.warning) << c.name;
+        ASSERT_EQ(f.steps.settled.size(), 1u) << c.name;
+        EXPECT_EQ(f.steps.settled[0].amount, "12.50") << c.name;
+        EXPECT_EQ(f.steps.settled[0].receivedAmount, c.received) << c.name;
+    }
+}
+
+// Qt sets the C locale from the environment; a decimal comma must change
+// nothing: small amounts go out, are confirmed and recorded as sent.
+TEST(BarcodePay, ADecimalCommaLocaleChangesNoAmount) {
+    const CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no decimal-comma locale can be made here";
+    RunnerFixture f;
+    f.steps.barCode = BarCodeReply("OK", "n");
+    f.steps.queries = {FakePaySteps::Paid("0.50", "0.40")};
+    const TPayCommand c = f.Run("AliBarcodePay", "0.5");
+    EXPECT_EQ(c.ResultText, "OK");
+    EXPECT_EQ(f.steps.barCodeTotal, "0.50");
+    EXPECT_EQ(c.Amount, "0.50");
+    EXPECT_EQ(c.ReceivedAmount, "0.40");
+    EXPECT_EQ(c.Info, "");
+}
+
+TEST(BarcodePay, ARecordThatCannotBeWrittenIsAWarningNotAFailure) {
+    RunnerFixture f;
+    f.steps.barCode = BarCodeReply("OK", "n");
+    f.steps.queries = {FakePaySteps::Paid("5.00", "5.00")};
+    f.steps.settleStatus = "付款记录无法写入，付款标记已保留：磁盘已满";
+    const TPayCommand c = f.Run("AliBarcodePay", "5.00");
+    EXPECT_EQ(c.ResultText, "OK");
+    EXPECT_EQ(c.Info, "付款记录无法写入，付款标记已保留：磁盘已满");
+}
+
 TEST(BarcodePay, PaidAtSecondQueryWaitsOnlyAfterTheFirst) {
     RunnerFixture f;
     f.steps.barCode = BarCodeReply("OK", "n");
@@ -186,7 +304,7 @@ TEST(BarcodePay, PaidFlagConfirmsEvenWhenTheReplyLacksItsAmounts) {
     EXPECT_EQ(c.ResultText, "OK");
     EXPECT_EQ(c.Amount, "9.90");
     EXPECT_EQ(c.ReceivedAmount, "9.90");
-    EXPECT_EQ(f.steps.calls.back(), "RemoveMarker");
+    EXPECT_EQ(f.steps.calls.back(), "SettleMarker");
 }
 
 TEST(CheckPay, QueriesTheBillAndReturnsServerAmounts) {
@@ -253,6 +371,12 @@ TEST(ClearPay, RefundsThenTellsTheRecordCallback) {
     ExecutePayCommand(c, f.steps, f.waiter, f.host);
     EXPECT_EQ(c.ResultText, "该订单已退款，不能重复退款");
     EXPECT_TRUE(told.empty());
+
+    for (const char* amount : {"nan", "0", "-3", "1e2", "3.001"}) {
+        RunnerFixture g;
+        EXPECT_EQ(g.Run("ClearPay", amount, "SRV-7").ResultText, kRefundAmountInvalid) << amount;
+        EXPECT_TRUE(g.steps.calls.empty()) << amount;
+    }
 }
 
 TEST(PreparePayCommand, TableOfCommands) {

@@ -91,8 +91,11 @@ protected:
     int Markers() const {
         const std::filesystem::path folder = sandbox_.appDir() + "OnlinePay";
         if (!std::filesystem::exists(folder)) return 0;
-        return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder),
-                                              std::filesystem::directory_iterator()));
+        int markers = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() == ".process") ++markers;
+        }
+        return markers;
     }
 
     test::SandboxProcess sandbox_;

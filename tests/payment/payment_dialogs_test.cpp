@@ -49,7 +49,10 @@ TEST(CheckDialogLook, ColoursFromTheRecord) {
 
 TEST(ProgressDialog, RunsOnShowAndIgnoresEscAndClose) {
     FakePaySteps steps;
-    steps.barCode = {"S-1", "y", "1.00", "OK"};
+    steps.barCode.serverTradeNo = "S-1";
+    steps.barCode.paid = "y";
+    steps.barCode.receiptAmount = "1.00";
+    steps.barCode.status = "OK";
     RecordingWaiter waiter;
     TfPubPosScProcess dialog(steps, waiter);
     EXPECT_EQ(dialog.size(), QSize(442, 101));
@@ -99,6 +102,34 @@ TEST(CheckDialogKeys, EscCancelsAfterTheCheckAndAFailedCancelStays) {
     EXPECT_TRUE(dialog.BtnCancel->isEnabled());
     EXPECT_EQ(dialog.LDisInfo->text(), "撤消单据失败(Err:timeout)");
     EXPECT_EQ(steps.calls, (std::vector<std::string>{"Query", "Cancel"}));
+
+    // Neither paid nor cancelled: the cashier may now leave it unconfirmed.
+    EXPECT_EQ(dialog.BtnCancel->text(), "关闭(&ESC)");
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), TfPubCheckAliPay::kModalUnsettled);
+    EXPECT_EQ(steps.calls, (std::vector<std::string>{"Query", "Cancel"}));
+}
+
+// Polling and the dialog confirm a paid flag alike, with the amount sent.
+TEST(CheckDialogKeys, APaidFlagWithoutAValidTotalFeeConfirms) {
+    FakePaySteps steps;
+    steps.queries = {{"", "", "y", "付款金额不是一个合法的数字类型！"}};
+    TfPubCheckAliPay dialog(steps);
+    dialog.Target.Amount = "9.90";
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->buttons().front()->click();
+        }
+    });
+    answer.start(5);
+    dialog.show();
+    dialog.BtnCheck->click();
+    QTRY_VERIFY(!dialog.isVisible());
+    EXPECT_EQ(dialog.result(), TfPubCheckAliPay::kModalPaid);
+    EXPECT_EQ(dialog.Amount, "9.90");
+    EXPECT_NE(dialog.Target.Warning.find("（无）"), std::string::npos) << dialog.Target.Warning;
 }
 
 }  // namespace

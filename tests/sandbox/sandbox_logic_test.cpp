@@ -25,6 +25,7 @@ TEST(RuleForCode, LastFourDigitsChooseTheOutcome) {
         {"134567890123454000", Kind::Refused, 0},
         {"134567890123455000", Kind::NoSuchTrade, 0},
         {"134567890123456015", Kind::SlowThenPaid, 1500},
+        {"134567890123458030", Kind::SlowThenUnknown, 3000},
         {"134567890123459999", Kind::PaidAtOnce, 0},
         {"25abcdefghijklmnop", Kind::PaidAtOnce, 0},
         {"42", Kind::PaidAtOnce, 0},

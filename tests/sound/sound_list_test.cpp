@@ -34,6 +34,8 @@ TEST(SoundList, AmountsAreSpokenWithTheirExactFen) {
         {"abc", {}},
         {"", {}},
         {"12,50", {}},
+        {"-5", {}},  // never read out as 5
+        {"-0.01", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);

@@ -53,5 +53,15 @@ TEST(WriteFileDurably, OwnerOnlyHoldsOverAnOpenFileAndAStaleTemporaryFile) {
     }
 }
 
+TEST(AppendFileDurably, AppendsAndReportsAFolderItCannotWriteTo) {
+    TempAppDir dir;
+    const std::string path = dir.File("j.txt");
+    ASSERT_EQ(AppendFileDurably(path, "a\r\n"), "OK");
+    ASSERT_EQ(AppendFileDurably(path, "b\r\n"), "OK");
+    EXPECT_EQ(ReadTestFile(path), "a\r\nb\r\n");
+    const std::string status = AppendFileDurably(dir.File("missing/j.txt"), "x");
+    EXPECT_NE(status.find("missing"), std::string::npos) << status;
+}
+
 }  // namespace
 }  // namespace tillora

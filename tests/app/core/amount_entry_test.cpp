@@ -30,9 +30,10 @@ public:
         return false;
     }
 
-    // Moves the clock to `tickMs`, letting TimerNum fire when it comes due.
+    // Moves the clock to `tickMs`, letting TimerNum fire whenever it comes
+    // due (before a key due at the same moment: the order that hurts).
     void AdvanceTo(std::int64_t tickMs) {
-        if (timerDue && *timerDue <= tickMs) {
+        while (timerDue && *timerDue <= tickMs) {
             clock.tickMs = *timerDue;
             timerDue.reset();
             entry.TimerNumTimer();
@@ -155,8 +156,36 @@ TEST(AmountEntryTest, ScannerBurstLeavesTheAmountUnchanged) {
 
     // A lone digit long after the burst is typing again.
     window.entry.KeyDown(vk::kDigit0 + 1, 30);
-    window.AdvanceTo(window.clock.tickMs + 30);
+    window.AdvanceTo(window.clock.tickMs + 31);
     EXPECT_EQ(window.entry.AmountText(), "71");
+}
+
+TEST(AmountEntryTest, NoDigitOfAnyBurstReachesTheAmountAndHandTypingAlwaysDoes) {
+    for (int length = 10; length <= 30; ++length) {
+        for (const int gapMs : {5, 10, 29, 30}) {
+            FakeMainWindow window;
+            std::int64_t t = window.clock.tickMs + 1000;
+            for (int i = 0; i < length; ++i) {
+                window.AdvanceTo(t);
+                window.entry.KeyDown(vk::kDigit0 + (i * 7 + 3) % 10, 30);
+                t += gapMs;
+            }
+            window.AdvanceTo(t + 1000);
+            EXPECT_EQ(window.entry.AmountText(), "")
+                << length << " digits " << gapMs << " ms apart";
+        }
+    }
+    for (const int gapMs : {31, 60, 200}) {
+        FakeMainWindow window;
+        std::int64_t t = window.clock.tickMs + 1000;
+        for (const int digit : {1, 2, 3, 4}) {
+            window.AdvanceTo(t);
+            window.entry.KeyDown(vk::kDigit0 + digit, 30);
+            t += gapMs;
+        }
+        window.AdvanceTo(t + 1000);
+        EXPECT_EQ(window.entry.AmountText(), "1234") << gapMs << " ms apart";
+    }
 }
 
 TEST(AmountEntryTest, ScanFirstCodeIsCollectedOnlyWithin30Seconds) {
@@ -217,6 +246,31 @@ TEST(AmountEntryTest, AfterTheDialog) {
         Key(window.entry, "2");
         window.entry.CollectDialogClosed(c.dialogAmount, c.paid, c.curAmount);
         EXPECT_EQ(window.entry.AmountText().empty(), c.cleared) << c.name;
+    }
+}
+
+TEST(AmountEntryTest, AnAmountTheHookCollectedIsNoLongerOffered) {
+    const struct {
+        const char* name;
+        std::string collected;
+        std::string fixed;
+        std::string shown;
+    } cases[] = {
+        {"typed amount collected", "12", "", " "},
+        {"fixed-amount mode shows its amount again", "12", "5", "5"},
+        {"another amount collected", "7.00", "", "12 "},
+    };
+    for (const auto& c : cases) {
+        FakeMainWindow window;
+        TReVavPara para;
+        if (!c.fixed.empty()) {
+            para.SpyLdType = "G";
+            para.SpSkAmt = c.fixed;
+        }
+        Key(window.entry, "1");
+        Key(window.entry, "2");
+        window.entry.AmountCollectedElsewhere(c.collected, para);
+        EXPECT_EQ(window.entry.DisplayText(), c.shown) << c.name;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "payment/collection_guard.h"
 #include "platform/fake/fake_platform.h"
 
 namespace tillora {
@@ -19,6 +20,9 @@ public:
     void CancelCustomerCodeDialog() override { calls.push_back("cancel"); }
     void BringMainToFront() override { calls.push_back("front"); }
     void SendPopAmount(const std::string& amount) override { calls.push_back("pop " + amount); }
+    void AmountCollected(const std::string& amount) override {
+        calls.push_back("collected " + amount);
+    }
     bool CollectPayment(const std::string& payType, const std::string& code,
                         const std::string& amount) override {
         calls.push_back("collect " + payType + " " + code + " " + amount);
@@ -63,7 +67,7 @@ protected:
 TEST_F(ScanHookTest, FastScanInAnotherProgramCollectsTheCurrentAmount) {
     Scan(kWeChatCode, 10);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"cancel", "collect W " + kWeChatCode + " 12.50",
-                                                    "pop 0.00"}));
+                                                    "collected 12.50", "pop 0.00"}));
     EXPECT_FALSE(para.Busy);
     EXPECT_EQ(hook.Buffer().Size(), 0u);
 }
@@ -87,7 +91,7 @@ TEST_F(ScanHookTest, OnlyDigitsOfTheLastSecondMakeTheCode) {
     Press(vk::kDigit0 + 7);
     tick += 1001;
     Scan(kWeChatCode, 10);
-    ASSERT_EQ(host.calls.size(), 3u);
+    ASSERT_EQ(host.calls.size(), 4u);
     EXPECT_EQ(host.calls[1], "collect W " + kWeChatCode + " 12.50");
 }
 
@@ -168,6 +172,13 @@ TEST_F(ScanHookTest, KeysDuringTheCollectionAreIgnoredAndBusyEndsWithIt) {
     EXPECT_FALSE(para.Busy);
     EXPECT_EQ(hook.Buffer().Size(), 0u);
     EXPECT_EQ(host.calls.size(), 2u);  // cancel, collect: the nested Enter did nothing
+}
+
+TEST_F(ScanHookTest, WhileACollectionRunsAnEnterNeitherCancelsNorCollects) {
+    const CollectionScope running;
+    Scan(kWeChatCode, 10);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_FALSE(para.Busy);
 }
 
 TEST(SyncScanHookTest, FollowsTheSettingAnyNumberOfTimes) {

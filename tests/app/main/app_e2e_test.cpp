@@ -193,7 +193,7 @@ TEST_F(AppE2eTest, TypedAmountBurstCloseButtonAndSecondStart) {
     ASSERT_TRUE(Settled(DialogActive)) << DesktopSession::ActiveWindowName();
     Scan(kAlipayCode);
     ASSERT_TRUE(WaitPaidCount(2)) << sandbox_->Log();
-    EXPECT_EQ(PaidTotals(), std::vector<std::string>({"12.50", "3"}));
+    EXPECT_EQ(PaidTotals(), std::vector<std::string>({"12.50", "3.00"}));
 
     ASSERT_TRUE(Settled(DialogGone)) << DesktopSession::ActiveWindowName();
     DesktopSession::ClickAt(main, kCloseX, kCloseY);
@@ -273,7 +273,7 @@ TEST_F(AppE2eTest, FixedAmountHookFloatingWindowAndHotKey) {
     Pause(300ms);
     Scan(kAlipayCode);
     ASSERT_TRUE(WaitPaidCount(2)) << sandbox_->Log();
-    EXPECT_EQ(PaidTotals(), std::vector<std::string>({"5", "7"}));
+    EXPECT_EQ(PaidTotals(), std::vector<std::string>({"5.00", "7.00"}));
 
     EXPECT_NE(SendWindowCommand("Fm_minsize").find("sent=Fm_minsize"), std::string::npos);
     ASSERT_TRUE(WaitUntil([] { return !DesktopSession::WindowVisible(kMainWindow); }));
@@ -281,10 +281,14 @@ TEST_F(AppE2eTest, FixedAmountHookFloatingWindowAndHotKey) {
     ASSERT_NE(pop, "");
     DesktopSession::ClickAt(pop, 130, 32, 2);
     EXPECT_TRUE(WaitUntil([] { return DesktopSession::WindowVisible(kMainWindow); }));
+    // The hook's sale left no amount behind: the main window shows the fixed
+    // amount again, which "收款" (Enter) collects.
+    Pause(300ms);
+    DesktopSession::Key("Return");
     ASSERT_TRUE(Settled(DialogActive)) << DesktopSession::ActiveWindowName();
     Scan(kWeChatCode);
     ASSERT_TRUE(WaitPaidCount(3)) << sandbox_->Log();
-    EXPECT_EQ(PaidTotals(), std::vector<std::string>({"5", "7", "5"}));
+    EXPECT_EQ(PaidTotals(), std::vector<std::string>({"5.00", "7.00", "5.00"}));
     Pause(500ms);
     DesktopSession::Key("Escape");
     ASSERT_TRUE(Settled(DialogGone)) << DesktopSession::ActiveWindowName();
@@ -313,7 +317,7 @@ TEST_F(AppE2eTest, ScanFirstCollectsTheTypedAmountWithTheScannedCode) {
     Pause(300ms);
     DesktopSession::Key("Return");
     ASSERT_TRUE(WaitPaidCount(1)) << sandbox_->Log();
-    EXPECT_EQ(PaidTotals(), std::vector<std::string>({"8"}));
+    EXPECT_EQ(PaidTotals(), std::vector<std::string>({"8.00"}));
 }
 
 // Start-up failures: without the cloud server the program shows its message

@@ -164,7 +164,7 @@ TEST_F(MainFormTest, TypedAmountGoesToTheDialogAndCancelClearsIt) {
     EXPECT_EQ(form_->PopWindow()->lbInfo->text(), "12.5");
     EXPECT_EQ(para_.CurAmount, "12.5");
     QTest::keyClick(form_.get(), Qt::Key_Return);
-    ASSERT_EQ(dialogAmounts_, std::vector<std::string>({"12.5"}));
+    ASSERT_EQ(dialogAmounts_, std::vector<std::string>({"12.50"}));
     EXPECT_EQ(form_->DisplayText(), " ");
 }
 
@@ -173,7 +173,7 @@ TEST_F(MainFormTest, FixedAmountOpensTheDialogAfterTheLoginAndStaysShown) {
     MakeForm();
     ShowUntilLoggedIn();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogAmounts_.empty(); }, 3000));
-    EXPECT_EQ(dialogAmounts_.front(), "10");
+    EXPECT_EQ(dialogAmounts_.front(), "10.00");
     QTest::qWait(50);
     EXPECT_EQ(form_->DisplayText(), "10");
     EXPECT_EQ(para_.CurAmount, "10");

@@ -1,0 +1,62 @@
+#include "util/amount_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#include "comma_locale.h"
+
+namespace tillora {
+namespace {
+
+TEST(AmountText, OnlyPlainDecimalsWithTwoDecimalsAtMostAreAmounts) {
+    const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
+        {"12", 1200},
+        {"12.5", 1250},
+        {"12.50", 1250},
+        {"0.01", 1},
+        {"7.", 700},
+        {"000.10", 10},
+        {"999999999999.99", 99999999999999},
+        {"1234567890123", std::nullopt},
+        {"12.505", std::nullopt},
+        {".5", std::nullopt},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"-5", std::nullopt},
+        {"+5", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"12,50", std::nullopt},
+        {"1e3", std::nullopt},
+        {"0x10", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"1.2.3", std::nullopt},
+    };
+    for (const auto& [text, cents] : cases) EXPECT_EQ(ParseAmountCents(text), cents) << text;
+    EXPECT_EQ(ParseSignedAmountCents("-5"), -500);
+    EXPECT_EQ(ParseSignedAmountCents("-"), std::nullopt);
+    EXPECT_EQ(ParseSignedAmountCents("--5"), std::nullopt);
+}
+
+TEST(AmountText, FormatsWithAPointUnderADecimalCommaLocale) {
+    const CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no decimal-comma locale can be made here";
+    EXPECT_EQ(FormatAmountCents(1250), "12.50");
+    EXPECT_EQ(FormatAmountCents(5), "0.05");
+    EXPECT_EQ(FormatAmountCents(-500), "-5.00");
+    EXPECT_EQ(FormatAmountCents(0), "0.00");
+    EXPECT_EQ(FormatAmountYuan(0.29), "0.29");
+    EXPECT_EQ(FormatAmountYuan(12.5), "12.50");
+    EXPECT_EQ(FormatAmountYuan(-0.1), "-0.10");
+    EXPECT_EQ(FormatAmountYuan(std::nan("")), "");
+    EXPECT_EQ(NormaliseAmountText("0.5"), "0.50");
+    EXPECT_EQ(NormaliseAmountText("7."), "7.00");
+    EXPECT_EQ(NormaliseAmountText("0,50"), std::nullopt);
+    EXPECT_EQ(ParseAmountCents("0.50"), 50);
+}
+
+}  // namespace
+}  // namespace tillora
