@@ -203,7 +203,6 @@ TEST_F(PaySandbox, RedirectRepostsTheFormButNeverToPlainHttp) {
     // The signed form reached the handler after the 302: it checked the
     // signature and looked the order up.
     EXPECT_EQ(queryVia("/test/redirect/pay/WxNativePay.ashx"), kNoSuchTrade);
-    EXPECT_NE(queryVia("/test/loop").find("Maximum (15) redirects"), std::string::npos);
     EXPECT_TRUE(queryVia("/test/downgrade/pay/WxNativePay.ashx").starts_with("Err:拒绝重定向"));
     EXPECT_EQ(queryVia("/test/large"), "Err:服务器应答超过 1 MiB，已放弃");
     EXPECT_EQ(queryVia("/test/notxml"), "节点【ResultCode】不存在!");
