@@ -146,6 +146,8 @@ void TfSkMainForm::TimerLogInTimer() {
             RunOffUiThread([login, userId, password] { return login(userId, password); });
         if (status != "OK") throw std::runtime_error(status);
         para_.LoginUserId = para_.UserId;
+        TimerUnsettled.start();
+        TimerUnsettledTimer();
         SendPopAmount("");
         if (const auto fixed = FixedAmount(para_)) {
             SendPopAmount(*fixed);
