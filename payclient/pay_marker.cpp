@@ -19,9 +19,13 @@ std::string SafeNamePart(std::string part) {
 
 }  // namespace
 
+std::string PayFolderPath() {
+    return GetAppPath() + kMarkerFolder + PathDelim();
+}
+
 std::string PayMarkerPath(const std::string& dogNo, const std::string& outTradeNo,
                           const std::string& markerTag) {
-    return GetAppPath() + kMarkerFolder + PathDelim() + "BarcodePay_" +
+    return PayFolderPath() + "BarcodePay_" +
            SafeNamePart(dogNo + outTradeNo + "+" + markerTag + "+") + ".process";
 }
 

@@ -5,6 +5,10 @@
 
 namespace tillora {
 
+// The program folder's OnlinePay folder (trailing delimiter), home of the
+// markers, their locks, the settled-payment journal and the order-number state.
+std::string PayFolderPath();
+
 // The in-flight marker of a barcode payment: OnlinePay/BarcodePay_<dogNo>
 // <outTradeNo>+<markerTag>+.process in the program folder. Path separators
 // and control characters in the parts become "_" so no input can leave the

@@ -4,10 +4,11 @@
 
 #include "payclient/ascii_case.h"
 #include "payclient/order_number.h"
+#include "payclient/pay_journal.h"
 #include "payclient/pay_marker.h"
 #include "payclient/pay_reply.h"
 #include "payclient/pay_request.h"
-#include "util/number_text.h"
+#include "util/amount_text.h"
 #include "util/text_utils.h"
 
 namespace tillora {
@@ -18,6 +19,8 @@ constexpr const char* kQueryNotPaid = "没有查找到订单的【支付信息�
 constexpr const char* kBadTotalFee = "付款金额不是一个合法的数字类型！";
 constexpr const char* kRefundFailed = "操作未能成功！";
 constexpr const char* kRefundReason = "撤消付款";
+// A refusal that names no reason may not be one: the payment stays open.
+constexpr const char* kRefusedWithoutReason = "支付服务器未说明付款结果";
 
 // A pay type outside the endpoint table sends nothing; say so instead of
 // failing with an empty message the cashier would never see.
@@ -85,6 +88,7 @@ PayBarCodeResult PayBarCode(const TPayUrlDef& urls, const std::string& markerTag
                             const PayEnv& env) {
     PayBarCodeResult result;
     result.status = Guarded([&]() -> std::string {
+        result.requestSent = false;
         const std::string markerPath = PayMarkerPath(dogNo, outTradeNo, markerTag);
         const std::string dogno = AsciiLower(dogNo);
         const std::string body = AsciiLower(storeName + "-消费");
@@ -111,10 +115,14 @@ PayBarCodeResult PayBarCode(const TPayUrlDef& urls, const std::string& markerTag
 
         const std::string url = SelectPayUrl(urls, payType);
         if (url.empty()) return NoEndpointText(payType);
-        // The marker must be on disk before the server can take the money.
+        // The lock and the marker must be on disk before the server can take the money.
+        std::string lockError;
+        result.lock = LockPayment(markerPath, lockError);
+        if (!result.lock) return kRecordNotWritten + lockError;
         const std::string written = WritePayMarker(markerPath, lines);
-        if (written != "OK") return written;
+        if (written != "OK") return kRecordNotWritten + written;
 
+        result.requestSent = true;
         const HttpPostResult reply = env.post(url, lines);
         if (reply.status != "OK") {
             return std::string(kConnectFailed) + "\r\n错误信息(" + reply.status + ")";
@@ -122,8 +130,10 @@ PayBarCodeResult PayBarCode(const TPayUrlDef& urls, const std::string& markerTag
         pugi::xml_document document;
         const pugi::xml_node root = ParsePayReply(document, reply.reply);
         if (ReadPayNode(root, "ResultCode") == "0") {
+            const std::string message = ReadPayNode(root, "ResultMsg");
+            if (TrimBlanks(message).empty()) return kRefusedWithoutReason;
             RemovePayMarker(markerPath);
-            return kServerRefusedPrefix + ReadPayNode(root, "ResultMsg");
+            return kServerRefusedPrefix + message;
         }
         const pugi::xml_node value = RequirePayNode(root, "ResultVal");
         result.serverTradeNo = ReadPayNode(value, "Out_trade_no");
@@ -135,7 +145,11 @@ PayBarCodeResult PayBarCode(const TPayUrlDef& urls, const std::string& markerTag
         result.receiptAmount = NormaliseReceiptAmount(result.receiptAmount, total);
         if (IsYes(fundChange) && IsYes(isPaySuccess)) {
             result.paid = "y";
-            RemovePayMarker(markerPath);
+            const std::string settled = SettlePaidMarker(
+                markerPath,
+                {payType, dogNo, outTradeNo, result.serverTradeNo, total, result.receiptAmount},
+                *env.clock);
+            if (settled != "OK") result.warning = settled;
         }
         return "OK";
     });
@@ -181,7 +195,7 @@ PayQueryResult PayQuery(const TPayUrlDef& urls, const std::string& payType,
             result.receiptAmount = ReadPayNode(value, "Receipt_Amount");
         }
         result.receiptAmount = NormaliseReceiptAmount(result.receiptAmount, result.totalFee);
-        if (!IsFloatStr(result.totalFee)) return kBadTotalFee;
+        if (!ParseAmountCents(result.totalFee)) return kBadTotalFee;
         return "OK";
     });
     return result;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "payclient/pay_http.h"
+#include "payclient/pay_lock.h"
 #include "payclient/pay_url.h"
 #include "util/clock.h"
 
@@ -24,10 +25,21 @@ struct PayBarCodeResult {
     std::string paid = "n";     // "y" or "n"
     std::string receiptAmount = "0.00";
     std::string status;  // "OK" (paid or pending) or the message
+    // False only when the request surely never left (no endpoint, no marker):
+    // the order cannot have been charged.
+    bool requestSent = true;
+    // Paid, but the settled-payment record could not be written (marker kept).
+    std::string warning;
+    // Held from before the marker is written; whoever carries on with the
+    // payment keeps it until the payment is settled or left unsettled.
+    PaymentLock lock;
 };
 
-// Barcode payment. Writes the in-flight marker before posting; deletes it when
-// the payment is paid or refused by the server ("SvrErr:" status).
+// Barcode payment. Locks the payment and writes the in-flight marker before
+// posting. A paid reply is recorded in the settled-payment journal before the
+// marker goes; a refusal with a message ("SvrErr:" status) deletes the
+// marker. A refusal without a message settles nothing: the marker stays and
+// the status is not a refusal.
 PayBarCodeResult PayBarCode(const TPayUrlDef& urls, const std::string& markerTag,
                             const std::string& payType, const std::string& storeId,
                             const std::string& storeName, const std::string& dogNo,
@@ -63,5 +75,6 @@ std::string CancelPayOrder(const TPayUrlDef& urls, const std::string& payType,
 // Texts the payment runner matches exactly.
 inline constexpr const char* kServerRefusedPrefix = "SvrErr:";
 inline constexpr const char* kNoSuchTrade = "系统无此笔交易";
+inline constexpr const char* kRecordNotWritten = "付款记录无法写入，付款请求未发送：";
 
 }  // namespace tillora

@@ -1,9 +1,6 @@
 #include "payclient/pay_reply.h"
 
-#include <cmath>
-#include <cstdio>
-
-#include "util/number_text.h"
+#include "util/amount_text.h"
 
 namespace tillora {
 
@@ -13,11 +10,21 @@ PayNodeMissing::PayNodeMissing(const std::string& name)
 pugi::xml_node RequirePayNode(const pugi::xml_node& element, const std::string& name) {
     const pugi::xml_node child = element.child(name.c_str());
     if (!child) throw PayNodeMissing(name);
+    // A second element of the name makes the reply say two things at once.
+    if (child.next_sibling(name.c_str())) throw std::runtime_error("节点【" + name + "】重复!");
     return child;
 }
 
 std::string ReadPayNode(const pugi::xml_node& element, const std::string& name) {
-    return RequirePayNode(element, name).text().get();
+    const pugi::xml_node node = RequirePayNode(element, name);
+    // A value is plain text: an element, comment or other markup inside it
+    // would let the reply be read more than one way.
+    for (const pugi::xml_node part : node.children()) {
+        if (part.type() != pugi::node_pcdata || part != node.first_child()) {
+            throw std::runtime_error("节点【" + name + "】的内容无效!");
+        }
+    }
+    return node.text().get();
 }
 
 bool HasPayNode(const pugi::xml_node& element, const std::string& name) {
@@ -25,20 +32,21 @@ bool HasPayNode(const pugi::xml_node& element, const std::string& name) {
 }
 
 pugi::xml_node ParsePayReply(pugi::xml_document& document, const std::string& reply) {
-    if (!document.load_buffer(reply.data(), reply.size(), pugi::parse_default,
-                              pugi::encoding_utf8)) {
-        return {};
+    // Comments and processing instructions are kept as nodes so that a value
+    // containing one is seen and refused rather than silently joined.
+    constexpr unsigned kOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+    if (!document.load_buffer(reply.data(), reply.size(), kOptions, pugi::encoding_utf8)) return {};
+    int roots = 0;
+    for (const pugi::xml_node node : document.children()) {
+        if (node.type() == pugi::node_element) ++roots;
     }
+    if (roots != 1) return {};
     return document.document_element();
 }
 
 std::string NormaliseReceiptAmount(const std::string& received, const std::string& orderAmount) {
-    if (!IsFloatStr(received)) return orderAmount;  // not a number counts as 0.00
-    const double value = std::stod(received);
-    if (!std::isfinite(value) || value < 0) return orderAmount;
-    char twoDecimals[64];
-    std::snprintf(twoDecimals, sizeof twoDecimals, "%.2f", value);
-    if (std::string(twoDecimals) == "0.00") return orderAmount;
+    const auto cents = ParseSignedAmountCents(received);
+    if (!cents || *cents <= 0) return orderAmount;  // not an amount counts as 0.00
     return received;
 }
 

@@ -14,22 +14,24 @@ public:
     explicit PayNodeMissing(const std::string& name);
 };
 
-// Text of the named child (exact name); throws PayNodeMissing when absent.
+// Text of the named child (exact name); throws PayNodeMissing when absent,
+// and the status text when the child is repeated or holds anything but text
+// (an element, a comment, CDATA, a processing instruction).
 std::string ReadPayNode(const pugi::xml_node& element, const std::string& name);
 
-// The named child element; throws PayNodeMissing when absent.
+// The named child element; throws PayNodeMissing when absent and the status
+// text when there are two of them.
 pugi::xml_node RequirePayNode(const pugi::xml_node& element, const std::string& name);
 
 // True when the named child exists (for the optional Receipt_Amount).
 bool HasPayNode(const pugi::xml_node& element, const std::string& name);
 
-// Root element of a reply; an empty node when the text is not XML, so the
-// first ReadPayNode reports the missing ResultCode.
+// Root element of a reply; an empty node when the text is not XML or has
+// more than one root, so the first ReadPayNode reports the missing ResultCode.
 pugi::xml_node ParsePayReply(pugi::xml_document& document, const std::string& reply);
 
 // The received amount as the operations report it: a text that is not a
-// finite number counts as 0.00, and an amount that rounds to 0.00 or is
-// negative becomes the order amount.
+// plain decimal amount, zero or negative becomes the order amount.
 std::string NormaliseReceiptAmount(const std::string& received, const std::string& orderAmount);
 
 }  // namespace tillora

@@ -11,4 +11,8 @@ namespace tillora {
 // Returns "OK" or the error text.
 std::string WriteFileDurably(const std::string& path, std::string_view bytes);
 
+// Appends the bytes to `path` (created when missing) and flushes them to disk
+// before answering "OK" or the error text.
+std::string AppendFileDurably(const std::string& path, std::string_view bytes);
+
 }  // namespace tillora

@@ -56,4 +56,16 @@ std::string WriteFileDurably(const std::string& path, std::string_view bytes) {
     return "OK";
 }
 
+std::string AppendFileDurably(const std::string& path, std::string_view bytes) {
+    const bool existed = std::filesystem::exists(path);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return Failure(path);
+    const bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const std::string error = ok ? std::string() : Failure(path);
+    if (::close(fd) != 0 && ok) return Failure(path);
+    if (!ok) return error;
+    if (!existed) SyncFolder(path);
+    return "OK";
+}
+
 }  // namespace tillora

@@ -35,4 +35,17 @@ std::string WriteFileDurably(const std::string& path, std::string_view bytes) {
     return "OK";
 }
 
+std::string AppendFileDurably(const std::string& path, std::string_view bytes) {
+    HANDLE h = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return Failure(path);
+    DWORD written = 0;
+    const BOOL ok =
+        WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size() && FlushFileBuffers(h);
+    const std::string error = ok ? std::string("OK") : Failure(path);
+    CloseHandle(h);
+    return error;
+}
+
 }  // namespace tillora

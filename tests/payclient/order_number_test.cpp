@@ -6,6 +6,13 @@
 #include "local_time_point.h"
 #include "payclient/order_number.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "temp_app_dir.h"
+
 namespace tillora {
 namespace {
 
@@ -20,12 +27,54 @@ private:
 };
 
 TEST(OrderNumber, PrefixUserAndLocalTime) {
+    TempAppDir dir;
     const FixedClock clock(LocalTimePoint(2024, 2, 29, 7, 5, 9));
     const std::string number = MakeOutTradeNo("10086", clock);
     EXPECT_EQ(number, "ReVav-10086-20240229070509");
     EXPECT_TRUE(IsOwnOrderNo(number));
     EXPECT_FALSE(IsOwnOrderNo("revav-10086-20240229070509"));
     EXPECT_FALSE(IsOwnOrderNo("X-ReVav-1"));
+}
+
+TEST(OrderNumber, ASecondUseOfASecondStepsPastTheLastNumber) {
+    TempAppDir dir;
+    const FixedClock lateNight(LocalTimePoint(2024, 2, 29, 23, 59, 59));
+    EXPECT_EQ(MakeOutTradeNo("7", lateNight), "ReVav-7-20240229235959");
+    EXPECT_EQ(MakeOutTradeNo("7", lateNight), "ReVav-7-20240301000000");
+    EXPECT_EQ(MakeOutTradeNo("8", lateNight), "ReVav-8-20240301000001");
+    const FixedClock earlier(LocalTimePoint(2024, 2, 29, 7, 0, 0));  // the clock turned back
+    EXPECT_EQ(MakeOutTradeNo("7", earlier), "ReVav-7-20240301000002");
+    const FixedClock later(LocalTimePoint(2024, 3, 1, 8, 0, 0));
+    EXPECT_EQ(MakeOutTradeNo("7", later), "ReVav-7-20240301080000");
+}
+
+TEST(OrderNumber, ProcessesSharingAProgramFolderNeverShareANumber) {
+    TempAppDir dir;
+    const FixedClock clock(LocalTimePoint(2024, 2, 29, 7, 5, 9));
+    constexpr int kProcesses = 4;
+    constexpr int kEach = 5;
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    for (int p = 0; p < kProcesses; ++p) {
+        if (fork() == 0) {
+            for (int i = 0; i < kEach; ++i) {
+                const std::string line = MakeOutTradeNo("10086", clock) + "\n";
+                (void)!write(out[1], line.data(), line.size());
+            }
+            _exit(0);
+        }
+    }
+    close(out[1]);
+    for (int p = 0; p < kProcesses; ++p) wait(nullptr);
+    std::string all;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) all.append(buffer, n);
+    close(out[0]);
+    std::set<std::string> numbers;
+    for (std::size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1) {
+        numbers.insert(all.substr(at, end - at));
+    }
+    EXPECT_EQ(numbers.size(), static_cast<std::size_t>(kProcesses * kEach)) << all;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "local_time_point.h"
+#include "payclient/pay_lock.h"
 #include "payclient/pay_marker.h"
 #include "payclient/pay_operations.h"
 #include "payclient/pay_sign.h"
@@ -85,7 +86,9 @@ TEST(PayBarCode, RequestLinesSignatureAndMarkerBeforePost) {
     const std::string marker = PayMarkerPath("SHOP02", kOrder, "");
     EXPECT_EQ(marker, dir.File("OnlinePay/BarcodePay_SHOP02ReVav-SHOP02-20240305090807++.process"));
     std::string markerAtPost;
+    bool runningAtPost = false;
     server.onPost = [&] {
+        runningAtPost = IsPaymentRunning(marker);
         std::ifstream in(marker, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
@@ -121,9 +124,12 @@ TEST(PayBarCode, RequestLinesSignatureAndMarkerBeforePost) {
     EXPECT_EQ(result.status, "OK");
     EXPECT_EQ(result.paid, "n");
     EXPECT_TRUE(Exists(marker)) << "a pending payment keeps its marker";
+    EXPECT_TRUE(runningAtPost);
+    EXPECT_TRUE(IsPaymentRunning(marker)) << "the result carries the lock on";
 
     Barcode(server, "W", "X-1");
     EXPECT_EQ(server.lines.back(), "total=12.50") << "no report lines for foreign orders";
+    EXPECT_FALSE(IsPaymentRunning(PayMarkerPath("SHOP02", "X-1", ""))) << "dropped with its result";
 }
 
 TEST(PayBarCode, RepliesStatusesAndMarker) {
@@ -157,7 +163,27 @@ TEST(PayBarCode, RepliesStatusesAndMarker) {
          "OK", "n", "12.50", "T9", true},
         {"refused", "OK", Reply("", "0", "余额不足"), "SvrErr:余额不足", "n", "0.00", "", false},
         {"refused without message", "OK", "<Zazavu><ResultCode>0</ResultCode></Zazavu>",
-         "节点【ResultMsg】不存在!", "n", "0.00", "", false},
+         "节点【ResultMsg】不存在!", "n", "0.00", "", true},
+        {"refused with an empty message", "OK", Reply("", "0", " "), "支付服务器未说明付款结果",
+         "n", "0.00", "", true},
+        {"two ResultCodes", "OK",
+         "<Zazavu><ResultCode>0</ResultCode><ResultCode>1</ResultCode><ResultMsg>x</ResultMsg>" +
+             Val(paid) + "</Zazavu>",
+         "节点【ResultCode】重复!", "n", "0.00", "", true},
+        {"two IsPaySuccess", "OK",
+         Reply(Val("<Out_trade_no>T9</Out_trade_no><IsPaySuccess>n</IsPaySuccess>"
+                   "<IsPaySuccess>y</IsPaySuccess><Fund_change>y</Fund_change>")),
+         "节点【IsPaySuccess】重复!", "n", "0.00", "T9", true},
+        {"comment inside a value", "OK",
+         Reply(Val("<Out_trade_no>T9</Out_trade_no><IsPaySuccess>y<!-- n --></IsPaySuccess>"
+                   "<Fund_change>y</Fund_change>")),
+         "节点【IsPaySuccess】的内容无效!", "n", "0.00", "T9", true},
+        {"markup inside a value", "OK",
+         Reply(Val("<Out_trade_no>T9</Out_trade_no><IsPaySuccess><b>y</b></IsPaySuccess>"
+                   "<Fund_change>y</Fund_change>")),
+         "节点【IsPaySuccess】的内容无效!", "n", "0.00", "T9", true},
+        {"two roots", "OK", Reply(Val(paid)) + Reply("", "0", "x"), "节点【ResultCode】不存在!",
+         "n", "0.00", "", true},
         {"no ResultVal", "OK", Reply(""), "节点【ResultVal】不存在!", "n", "0.00", "", true},
         {"no IsPaySuccess", "OK", Reply(Val("<Out_trade_no>T7</Out_trade_no>")),
          "节点【IsPaySuccess】不存在!", "n", "0.00", "T7", true},
@@ -178,19 +204,25 @@ TEST(PayBarCode, RepliesStatusesAndMarker) {
         EXPECT_EQ(result.receiptAmount, c.received) << c.name;
         EXPECT_EQ(result.serverTradeNo, c.tradeNo) << c.name;
         EXPECT_EQ(Exists(PayMarkerPath("SHOP02", kOrder, "")), c.markerKept) << c.name;
+        EXPECT_EQ(Exists(dir.File("OnlinePay/Settled_20240305.txt")), c.paid == "y") << c.name;
+        EXPECT_EQ(result.requestSent, true) << c.name;
     }
 }
 
 TEST(PayBarCode, NothingIsPostedWithoutEndpointOrMarker) {
     TempAppDir dir;
     FakeServer server;
-    EXPECT_EQ(Barcode(server, "w").status, "支付类型【w】没有对应的支付服务地址");
+    const PayBarCodeResult noEndpoint = Barcode(server, "w");
+    EXPECT_EQ(noEndpoint.status, "支付类型【w】没有对应的支付服务地址");
+    EXPECT_FALSE(noEndpoint.requestSent);
     EXPECT_EQ(server.posts, 0);
     EXPECT_FALSE(Exists(dir.File("OnlinePay")));
 
     std::ofstream(dir.File("OnlinePay")) << "a file where the folder belongs";
     const PayBarCodeResult result = Barcode(server);
-    EXPECT_NE(result.status, "OK");
+    EXPECT_EQ(result.status.rfind("付款记录无法写入，付款请求未发送：", 0), 0u) << result.status;
+    EXPECT_NE(result.status.find("OnlinePay"), std::string::npos) << result.status;
+    EXPECT_FALSE(result.requestSent);
     EXPECT_EQ(server.posts, 0) << "no payment may be posted without its marker";
 }
 

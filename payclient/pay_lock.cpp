@@ -1,0 +1,29 @@
+#include "payclient/pay_lock.h"
+
+#include <filesystem>
+
+namespace tillora {
+
+std::string PaymentLockPath(const std::string& markerPath) {
+    return markerPath + ".lock";
+}
+
+PaymentLock LockPayment(const std::string& markerPath, std::string& error) {
+    const std::filesystem::path folder = std::filesystem::path(markerPath).parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        error = "无法创建目录：" + folder.string() + "（" + ec.message() + "）";
+        return nullptr;
+    }
+    std::unique_ptr<FileLock> lock = FileLock::Acquire(PaymentLockPath(markerPath), error);
+    if (!lock) return nullptr;
+    lock->RemoveOnRelease();
+    return PaymentLock(std::move(lock));
+}
+
+bool IsPaymentRunning(const std::string& markerPath) {
+    return IsFileLocked(PaymentLockPath(markerPath));
+}
+
+}  // namespace tillora
