@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include "payclient/pay_journal.h"
+#include "payclient/pay_lock.h"
 #include "payclient/pay_marker.h"
-#include "payclient/payment_lock.h"
 #include "payment/payment_code.h"
+#include "util/amount_text.h"
 #include "util/app_path.h"
 #include "util/file_read.h"
 #include "util/log.h"
@@ -94,9 +96,14 @@ RecoveryResult RecoverPayment(const UnsettledPayment& payment, const RecoveryOpt
     RecoveryResult result;
     result.payment = payment;
     const auto age = clock.Now() - payment.startedAt;
-    const std::unique_ptr<PaymentLock> lock = PaymentLock::TryAcquire(payment.markerPath);
-    if (age < options.minAge || !lock) {
+    if (age < options.minAge || IsPaymentRunning(payment.markerPath)) {
         result.outcome = RecoveryOutcome::Skipped;
+        return result;
+    }
+    std::string lockError;
+    const PaymentLock lock = LockPayment(payment.markerPath, lockError);
+    if (!lock) {
+        result.detail = lockError;
         return result;
     }
     // The marker may have gone while the lock was being taken.
@@ -121,7 +128,8 @@ RecoveryResult RecoverPayment(const UnsettledPayment& payment, const RecoveryOpt
         result.outcome = RecoveryOutcome::Paid;
         result.amount = reply.totalFee;
         result.received = reply.receiptAmount;
-        if (reply.totalFee != payment.total) {
+        if (NormaliseAmountText(reply.totalFee) != NormaliseAmountText(payment.total) ||
+            !NormaliseAmountText(reply.totalFee)) {
             result.detail =
                 "金额不符：请求 " + payment.total + " 元，服务器 " + reply.totalFee + " 元";
         }
@@ -150,10 +158,18 @@ RecoveryResult RecoverPayment(const UnsettledPayment& payment, const RecoveryOpt
             }
         }
     }
-    if (result.outcome != RecoveryOutcome::Unknown) {
-        LogOutcome(result, clock);
+    if (result.outcome == RecoveryOutcome::Paid) {
+        // The journal keeps the paid order before its marker goes; when it
+        // cannot be written the marker stays and the next round reports again.
+        const std::string settled = SettlePaidMarker(
+            payment.markerPath,
+            {payType, payment.dogNo, payment.outTradeNo, tradeNo, payment.total, result.received},
+            clock);
+        if (settled != "OK") result.detail += settled;
+    } else if (result.outcome != RecoveryOutcome::Unknown) {
         RemovePayMarker(payment.markerPath);
     }
+    if (result.outcome != RecoveryOutcome::Unknown) LogOutcome(result, clock);
     return result;
 }
 
@@ -185,7 +201,7 @@ std::string RecoveryOutcomeText(RecoveryOutcome outcome) {
 
 std::string PaymentTimeText(const UnsettledPayment& payment) {
     const std::tm t = LocalTime(payment.startedAt);
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900,
                   t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     return text;

@@ -152,9 +152,12 @@ void PayService::HandlePay(const std::string& service, const httplib::Request& r
         case Mode::Invalid:
             xml = "<Zazavu><ResultCode>1</ResultCode><ResultVal><IsPaySuccess>y";
             break;
-        case Mode::NoSuchTrade:
-            xml = ZazavuXml(PayAnswer{.message = "系统无此笔交易"});
+        case Mode::NoSuchTrade: {
+            PayAnswer refused;
+            refused.message = "系统无此笔交易";
+            xml = ZazavuXml(refused);
             break;
+        }
         default:
             break;
     }

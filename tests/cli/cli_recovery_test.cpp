@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -165,8 +166,6 @@ TEST_F(PaymentKill, EveryOrderSettlesAfterRecovery) {
         rows.push_back({point.name, NewMarkerOrder(sandbox_.appDir(), rows), killed});
         EXPECT_TRUE(rows.back().killed) << point.name << " ended before the kill:\n" << pay.Err();
         ASSERT_EQ(sandbox_.ArmPayFault({{"mode", "clear"}}), "OK");
-        // Order numbers count seconds.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     }
     // Let stalled requests reach the store before recovery asks.
     std::this_thread::sleep_for(std::chrono::milliseconds(2600));
@@ -205,7 +204,21 @@ TEST_F(PaymentKill, EveryOrderSettlesAfterRecovery) {
             EXPECT_EQ(desk, "已付款") << clientNo;
         }
     }
+    std::string journal;
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(sandbox_.appDir() + "OnlinePay", ec)) {
+        if (entry.path().filename().string().starts_with("Settled_")) {
+            std::ifstream in(entry.path());
+            std::ostringstream text;
+            text << in.rdbuf();
+            journal += text.str();
+        }
+    }
     for (const auto& [clientNo, outcome] : deskSays) {
+        if (outcome == "已付款") {
+            EXPECT_NE(Lower(journal).find(clientNo), std::string::npos) << "not journaled";
+        }
         const std::string state = orders.count(clientNo) ? orders.at(clientNo).state : "";
         if (outcome == "已付款") {
             EXPECT_EQ(state, "paid") << clientNo;
