@@ -64,7 +64,7 @@ int RunRecover(const std::vector<std::string>& args) {
         ++(left ? open : settled);
     }
     PrintValue("settled", std::to_string(settled));
-    PrintValue("unsettled", std::to_string(open));
+    PrintValue("left", std::to_string(open));
     return open == 0 ? kExitOk : kExitUnconfirmed;
 }
 
