@@ -23,8 +23,11 @@ std::string currentBody;
 
 const std::string& FuzzAppDir(const std::string& servicesIni) {
     static const std::string dir = [&] {
-        char pattern[] = "/tmp/tillora-fuzz-XXXXXX";
-        const std::string made = mkdtemp(pattern) ? std::string(pattern) + "/" : "/tmp/";
+        // Memory-backed when possible: markers and journals are flushed to disk.
+        char shm[] = "/dev/shm/tillora-fuzz-XXXXXX";
+        char tmp[] = "/tmp/tillora-fuzz-XXXXXX";
+        const char* folder = mkdtemp(shm) ? shm : mkdtemp(tmp);
+        const std::string made = folder ? std::string(folder) + "/" : "/tmp/";
         if (!servicesIni.empty()) std::ofstream(made + "services.ini") << servicesIni;
         SetAppPath(made);
         ReloadCurrentServiceConfig();

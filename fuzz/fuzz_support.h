@@ -11,7 +11,7 @@ inline std::string_view BytesOf(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-// A program folder of its own under /tmp for the run, with the folder's
+// A program folder of its own (/dev/shm or /tmp) for the run, with the folder's
 // services.ini text (may be empty); made once, used as GetAppPath().
 const std::string& FuzzAppDir(const std::string& servicesIni = "");
 

@@ -6,6 +6,7 @@
 
 #include "cloud/package_signature.h"
 #include "cloud/unzip_package.h"
+#include "config/service_config.h"
 #include "fuzz_support.h"
 
 using namespace tillora;
