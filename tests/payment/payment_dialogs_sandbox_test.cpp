@@ -88,11 +88,15 @@ protected:
     }
 
     // Markers of this desk's payments still in OnlinePay.
+    // In-flight markers; OnlinePay also keeps the journal and order-number state.
     int Markers() const {
-        const std::filesystem::path folder = sandbox_.appDir() + "OnlinePay";
-        if (!std::filesystem::exists(folder)) return 0;
-        return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder),
-                                              std::filesystem::directory_iterator()));
+        int count = 0;
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(sandbox_.appDir() + "OnlinePay", ec)) {
+            if (entry.path().extension() == ".process") ++count;
+        }
+        return count;
     }
 
     test::SandboxProcess sandbox_;
