@@ -19,9 +19,10 @@ MainFormServices MakeAppServices(TDmReVav& dataModule) {
     services.para = &dataModule.ReVavPara;
     services.ownExeName = GetProcessExeName(static_cast<long>(getpid()));
 
-    services.checkProgramUpdate = [&dataModule](std::uint32_t color, const std::string& userId) {
-        const UpdateCheckResult result = dataModule.CheckProgramUpdate(color, userId);
-        return StartupUpdateResult{result.status, result.downloaded};
+    // Owns nothing of the window's: the program may end while it runs.
+    services.checkProgramUpdate = [](std::uint32_t color, const std::string& userId) {
+        const UpdateCheckResult result = TDmReVav::CheckProgramUpdate(color, userId);
+        return StartupUpdateResult{result.status, result.downloaded, result.installFailed};
     };
     services.accountLogin = [](const std::string& userId, const std::string& password) {
         return AccountLogin(userId, password, "").status;

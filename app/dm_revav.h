@@ -45,7 +45,7 @@ public:
 
     // The start-up's update check: cloud login, update query, download dialog
     // and install. Blocks; the main window runs it off the UI thread.
-    UpdateCheckResult CheckProgramUpdate(std::uint32_t color, const std::string& userNo);
+    static UpdateCheckResult CheckProgramUpdate(std::uint32_t color, const std::string& userNo);
 
     // Parent of the payment dialogs (centred on it); the active window when null.
     void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }

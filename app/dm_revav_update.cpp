@@ -9,9 +9,9 @@ namespace tillora {
 
 UpdateCheckResult TDmReVav::CheckProgramUpdate(std::uint32_t color, const std::string& userNo) {
     const CloudServiceConfig config = CurrentServiceConfig().config.cloud;
-    const UpdateTarget target{GetAppPath(), ProgramBaseName()};
-    YunFormDownloader downloader(
-        MakeUpdateJobSettings(config, target.appDir, target.programFileName));
+    // The update replaces the program that runs, wherever the program folder is.
+    const UpdateTarget target{GetAppPath(), ExecutableFile()};
+    YunFormDownloader downloader(MakeUpdateJobSettings(config, target.appDir, target.programFile));
     ProgramUpdateCheck check(config, target, VersionText(), downloader);
     return check.CheckProgramUpdate(color, userNo);
 }

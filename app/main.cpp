@@ -1,11 +1,14 @@
 // tillora: the cash-desk payment assistant.
 #include <QApplication>
 #include <QStringList>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/app_services.h"
 #include "app/dm_revav.h"
 #include "app/instance/instance_channel.h"
 #include "app/main_form.h"
+#include "app/off_ui_thread.h"
 #include "app/single_instance.h"
 #include "config/service_config.h"
 #include "ui/sys_msg_box.h"
@@ -35,5 +38,12 @@ int main(int argc, char** argv) {
     QObject::connect(&channel, &tillora::InstanceChannel::MainCmd, &mainForm,
                      &tillora::TfSkMainForm::MainCmd);
     mainForm.show();
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    // Start-up work cut short by the exit may still run: end without
+    // tearing down what it uses.
+    if (tillora::OffUiWorkAbandoned()) {
+        std::fflush(nullptr);
+        std::quick_exit(exitCode);
+    }
+    return exitCode;
 }

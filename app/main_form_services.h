@@ -21,6 +21,7 @@ namespace tillora {
 struct StartupUpdateResult {
     std::string status;  // "OK" or the message
     bool installed = false;
+    bool installFailed = false;  // an update came but was not installed; the program goes on
 };
 
 // What the main window uses from the data module, the payment dialogs and

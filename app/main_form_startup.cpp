@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
+#include <optional>
 #include <stdexcept>
 
 #include "app/core/collect_rules.h"
@@ -110,10 +111,17 @@ void TfSkMainForm::TimerConDbTimer() {
         const std::uint32_t color = TooltipBackgroundRgb();
         const std::string userId = para_.UserId;
         auto check = services_.checkProgramUpdate;
-        const StartupUpdateResult update =
+        const std::optional<StartupUpdateResult> update =
             RunOffUiThread([check, color, userId] { return check(color, userId); });
-        if (update.status != "OK") throw std::runtime_error(update.status);
-        if (update.installed) throw std::runtime_error(kUpdateInstalledText);
+        if (!update || FExitAllowed) return;  // exit was confirmed meanwhile: nothing more
+        if (update->installFailed) {
+            // The program as it was is intact: say why and go on with it.
+            SkMsgInfo(QString::fromStdString(update->status), this);
+        } else if (update->status != "OK") {
+            throw std::runtime_error(update->status);
+        } else if (update->installed) {
+            throw std::runtime_error(kUpdateInstalledText);
+        }
         RemoveLegacyTessdata();
         FAppReady = true;
         if (services_.startAmountCapture) services_.startAmountCapture();
@@ -142,9 +150,10 @@ void TfSkMainForm::TimerLogInTimer() {
         auto login = services_.accountLogin;
         const std::string userId = para_.UserId;
         const std::string password = para_.UserPass;
-        const std::string status =
+        const std::optional<std::string> status =
             RunOffUiThread([login, userId, password] { return login(userId, password); });
-        if (status != "OK") throw std::runtime_error(status);
+        if (!status || FExitAllowed) return;  // exit was confirmed meanwhile: nothing more
+        if (*status != "OK") throw std::runtime_error(*status);
         para_.LoginUserId = para_.UserId;
         TimerUnsettled.start();
         TimerUnsettledTimer();
@@ -168,7 +177,8 @@ void TfSkMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
     ReleaseHookAndHotKey();
     if (popWindow_) popWindow_->close();
-    QCoreApplication::quit();
+    // Ends every event loop, also a nested wait for start-up work.
+    QCoreApplication::exit(0);
 }
 
 void TfSkMainForm::Mn_ExitClick() {

@@ -25,7 +25,8 @@ void BM_NoUpdateCheck(benchmark::State& state) {
     }
     const CloudServiceConfig config = LoadServiceConfig(sandbox->appDir()).config.cloud;
     NoDownload downloader;
-    ProgramUpdateCheck check(config, {sandbox->appDir(), "tillora"}, "V20191121", downloader);
+    ProgramUpdateCheck check(config, {sandbox->appDir(), sandbox->appDir() + "tillora"},
+                             "V20191121", downloader);
     for (auto _ : state) {
         const UpdateCheckResult result = check.CheckProgramUpdate(kTooltipBackground, "10001");
         if (result.status != "OK" || result.downloaded) {

@@ -1,5 +1,6 @@
 #include "cli/commands_cloud.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "cli/cli_command.h"
@@ -64,10 +65,12 @@ int RunUpdateCheck(const std::vector<std::string>& args) {
     }
 
     const CloudServiceConfig config = CurrentServiceConfig().config.cloud;
-    // The update replaces the app in the program folder, not this tool.
-    const UpdateTarget target{GetAppPath(), ProgramBaseName()};
-    ConsoleDownloader downloader(
-        MakeUpdateJobSettings(config, target.appDir, target.programFileName));
+    // The update replaces the app installed beside this tool, not the tool.
+    const std::filesystem::path tool(ExecutableFile());
+    const std::string app =
+        (tool.parent_path() / (ProgramBaseName() + tool.extension().string())).string();
+    const UpdateTarget target{GetAppPath(), app};
+    ConsoleDownloader downloader(MakeUpdateJobSettings(config, target.appDir, target.programFile));
     ProgramUpdateCheck check(config, target, kVersionText, downloader);
     const UpdateCheckResult result = check.CheckProgramUpdate(kTooltipBackground, userId);
     if (result.status != "OK" && !result.status.empty()) std::cerr << result.status << '\n';

@@ -140,7 +140,7 @@ UpdateCheckOutcome TBaseYunClient::CheckUpdate(bool httpAllowed, long accountNo,
     UpdateCheckOutcome out;
     const std::string package = target_.appDir + kUpdatePackageName;
     try {
-        RemoveIfExists(target_.appDir + target_.programFileName + ".tmp");
+        RemoveIfExists(target_.programFile + ".tmp");
         out.status = SendCommand(kCmdUpdateQuery);
         if (out.status != "OK") return out;
         SendText(QueryText(accountNo, productCode, version, httpAllowed));
@@ -155,6 +155,7 @@ UpdateCheckOutcome TBaseYunClient::CheckUpdate(bool httpAllowed, long accountNo,
                 RemoveIfExists(package);
                 out.status = RunDownload("doDownZipFile\tNoZip\t" + package, accountNo, color);
                 out.downloaded = out.status == "OK";
+                out.installFailed = !out.downloaded && !IsDownloadFailure(out.status);
             } else if (answer == kCmdNothingToDo) {
                 out.status = "OK";
             } else {
@@ -166,7 +167,9 @@ UpdateCheckOutcome TBaseYunClient::CheckUpdate(bool httpAllowed, long accountNo,
             out.status =
                 RunDownload("doDownZipFile\thttp\t" + package + '\t' + url, accountNo, color);
             out.downloaded = out.status == "OK";
-            out.httpFailed = !out.downloaded;
+            // Only a package that never came is fetched again over the connection.
+            out.httpFailed = !out.downloaded && IsDownloadFailure(out.status);
+            out.installFailed = !out.downloaded && !out.httpFailed;
         } else if (reply == kCmdNothingToDo) {
             out.status = "OK";
         } else {

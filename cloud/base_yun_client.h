@@ -34,13 +34,14 @@ public:
 struct UpdateCheckOutcome {
     std::string status;  // "OK" or the message
     bool downloaded = false;
-    bool httpFailed = false;
+    bool httpFailed = false;     // the HTTP download brought no package
+    bool installFailed = false;  // a package arrived but was refused or not installed
 };
 
 // Where an update lands and what it replaces.
 struct UpdateTarget {
-    std::string appDir;           // program folder with trailing delimiter
-    std::string programFileName;  // running program file, without folder
+    std::string appDir;       // program folder with trailing delimiter
+    std::string programFile;  // the program file to replace, full path
 };
 
 // The cloud client: opening, login with the challenge answer, one

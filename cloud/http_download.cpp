@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -20,12 +21,18 @@ struct CurlFree {
 struct Transfer {
     std::FILE* file;
     HttpDownloadEvents& events;
+    std::int64_t maxBytes;
+    std::int64_t written = 0;
     bool begun = false;
     bool stopped = false;
 };
 
 std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    const auto bytes = static_cast<std::int64_t>(size * count);
+    // A body without a length (or a false one) must not fill the disk.
+    if (t->written + bytes > t->maxBytes) return 0;
+    t->written += bytes;
     return std::fwrite(data, size, count, t->file) * size;
 }
 
@@ -50,14 +57,14 @@ void InitCurlOnce() {
 }  // namespace
 
 std::int64_t HttpDownload(const std::string& targetFile, const std::string& url,
-                          HttpDownloadEvents& events) {
+                          HttpDownloadEvents& events, const HttpDownloadLimits& limits) {
     InitCurlOnce();
     std::unique_ptr<std::FILE, FileClose> file(std::fopen(targetFile.c_str(), "wb"));
     if (!file) return -1;
     std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
     if (!curl) return -1;
 
-    Transfer transfer{file.get(), events};
+    Transfer transfer{file.get(), events, limits.maxBytes};
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -65,6 +72,12 @@ std::int64_t HttpDownload(const std::string& targetFile, const std::string& url,
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.stallTimeoutMs));
+    // Less than a byte a second over the whole time-out is a stalled server.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
+                     std::max(1L, static_cast<long>((limits.stallTimeoutMs + 999) / 1000)));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);

@@ -16,12 +16,19 @@ public:
     virtual void OnEnd() = 0;
 };
 
+struct HttpDownloadLimits {
+    // A body announced or grown beyond this fails the download.
+    std::int64_t maxBytes = 0;
+    // Connecting, and any stretch without a byte arriving, may last this long.
+    int stallTimeoutMs = 0;
+};
+
 // HTTP(S) GET of `url` into `targetFile` (created or emptied first). The
 // size of the file afterwards, also when the events ended the transfer; -1 on
 // a failure (a partial file stays). HTTP errors (status 400 and above) fail;
 // only http and https are fetched, also on redirects. TLS certificates are
 // always verified.
 std::int64_t HttpDownload(const std::string& targetFile, const std::string& url,
-                          HttpDownloadEvents& events);
+                          HttpDownloadEvents& events, const HttpDownloadLimits& limits);
 
 }  // namespace tillora

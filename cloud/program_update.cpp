@@ -1,5 +1,6 @@
 #include "cloud/program_update.h"
 
+#include "cloud/update_job.h"
 #include "util/number_text.h"
 
 namespace tillora {
@@ -21,13 +22,17 @@ long ProgramUpdateCheck::AccountNumber(const std::string& userNo) const {
 
 UpdateCheckResult ProgramUpdateCheck::CheckProgramUpdate(std::uint32_t color,
                                                          const std::string& userNo) {
-    TYunClient yun(config_, target_, downloader_, connector_);
-    const std::string connected = yun.Client().ConnectAndLogin(config_.host, config_.port);
-    if (connected != "OK") return {"连接到服务器失败(" + connected + ")", false};
-    UpdateCheckResult result =
-        yun.RunUpdateCheck(AccountNumber(userNo), color, versionText_, kProductCode);
-    yun.Client().Disconnect();
-    return result;
+    try {
+        TYunClient yun(config_, target_, downloader_, connector_);
+        const std::string connected = yun.Client().ConnectAndLogin(config_.host, config_.port);
+        if (connected != "OK") return {"连接到服务器失败(" + connected + ")", false};
+        UpdateCheckResult result =
+            yun.RunUpdateCheck(AccountNumber(userNo), color, versionText_, kProductCode);
+        yun.Client().Disconnect();
+        return result;
+    } catch (const std::exception& e) {
+        return {UpdateErrorText(e.what()), false};
+    }
 }
 
 }  // namespace tillora

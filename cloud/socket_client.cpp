@@ -1,8 +1,9 @@
 #include "cloud/socket_client.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <vector>
-
-#include "util/file_write.h"
 
 namespace tillora {
 
@@ -74,36 +75,43 @@ std::int64_t TSocketClient::ReceiveFile(const std::string& mode, const std::stri
         if (progress) progress(total, done);
     };
     const std::int64_t total = ReadInt32();
-    if (total < 0 || total > kMaxFileBytes) return -1;
-    std::vector<char> buffer(static_cast<std::size_t>(total));
+    if (total < 0 || total > kMaxFileBytes || mode != "NoZip") return -1;
+    // The bytes go to disk as they come; the target appears only when whole.
+    const std::string partFile = targetFile + ".part";
+    std::ofstream part(partFile, std::ios::binary | std::ios::trunc);
+    if (!part) return -1;
     report(total, -1);
 
+    std::vector<char> buffer(kReceiveChunkBytes);
     std::int64_t received = 0;
     std::int64_t lastReport = 0;
     int emptyReads = 0;
-    while (received < total && emptyReads < kMaxEmptyReads) {
-        const std::size_t n = Connected()
-                                  ? stream_->Receive(buffer.data() + received,
-                                                     static_cast<std::size_t>(total - received))
-                                  : 0;
+    while (received < total && emptyReads < kMaxEmptyReads && part) {
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::int64_t>(total - received, kReceiveChunkBytes));
+        const std::size_t n = Connected() ? stream_->Receive(buffer.data(), wanted) : 0;
         if (n == 0) {
             ++emptyReads;
             continue;
         }
+        part.write(buffer.data(), static_cast<std::streamsize>(n));
         received += static_cast<std::int64_t>(n);
         if (received - lastReport >= kProgressStepBytes) {
             report(total, received);
             lastReport = received;
         }
     }
+    part.close();
 
-    std::int64_t result = -1;
-    if (received == total && mode == "NoZip" &&
-        WriteFileDurably(targetFile, std::string_view(buffer.data(), buffer.size())) == "OK") {
-        result = total;
+    std::error_code ec;
+    bool written = received == total && !part.fail();
+    if (written) {
+        std::filesystem::rename(partFile, targetFile, ec);
+        written = !ec;
     }
+    if (!written) std::filesystem::remove(partFile, ec);
     report(total, total);
-    return result;
+    return written ? total : -1;
 }
 
 }  // namespace tillora

@@ -23,6 +23,7 @@ public:
     // Reads that return nothing before a file transfer is given up.
     static constexpr int kMaxEmptyReads = 6;
     static constexpr std::int64_t kProgressStepBytes = 128 * 1024;
+    static constexpr std::int64_t kReceiveChunkBytes = 64 * 1024;
 
     explicit TSocketClient(SocketConnector connector = TcpConnector());
     virtual ~TSocketClient();
@@ -42,8 +43,9 @@ public:
     // Exactly `count` bytes; false when the connection ends first.
     bool ReadBytes(std::size_t count, std::string& out);
 
-    // Receives a length-prefixed file and, in mode "NoZip", writes it to
-    // `targetFile` only once every byte has arrived. Bytes written, or -1.
+    // Receives a length-prefixed file in mode "NoZip" (the only one), writing
+    // it as it arrives beside `targetFile`, which it replaces once every
+    // byte is there. Bytes written, or -1 with nothing left behind.
     std::int64_t ReceiveFile(const std::string& mode, const std::string& targetFile,
                              const TransferProgress& progress);
 

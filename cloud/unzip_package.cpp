@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "util/text_utils.h"
+
 namespace tillora {
 namespace fs = std::filesystem;
 
@@ -56,8 +58,20 @@ bool Inside(const fs::path& root, const fs::path& candidate) {
 constexpr std::uint32_t kUnixTypeMask = 0170000;
 constexpr std::uint32_t kUnixSymlink = 0120000;
 
+// `relative` without its first part when that part is `folder` (letter case
+// ignored, as the file system may); nullopt when the entry lies elsewhere.
+std::optional<fs::path> BelowFolder(const fs::path& relative, const std::string& folder) {
+    if (folder.empty()) return relative;
+    auto part = relative.begin();
+    if (!SameTextNoCase(part->string(), folder)) return std::nullopt;
+    fs::path rest;
+    for (++part; part != relative.end(); ++part) rest /= *part;
+    return rest;
+}
+
 std::optional<std::vector<Entry>> CheckEntries(zip_t* zip, const fs::path& root,
-                                               std::uint64_t maxBytes, std::uint64_t& total) {
+                                               const std::string& onlyBelow, std::uint64_t maxBytes,
+                                               std::uint64_t& total) {
     std::vector<Entry> entries;
     const zip_int64_t count = zip_get_num_entries(zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -80,13 +94,15 @@ std::optional<std::vector<Entry>> CheckEntries(zip_t* zip, const fs::path& root,
             if ((unixMode & kUnixTypeMask) == kUnixSymlink) return std::nullopt;
             mode = static_cast<fs::perms>(unixMode & 0755);
         }
+        const auto wanted = BelowFolder(*relative, onlyBelow);
+        if (!wanted || wanted->empty()) continue;  // not part of the update
         std::error_code ec;
-        const fs::path resolved = fs::weakly_canonical(root / *relative, ec);
+        const fs::path resolved = fs::weakly_canonical(root / *wanted, ec);
         if (ec || !Inside(root, resolved)) return std::nullopt;
         if (st.size > maxBytes || total > maxBytes - st.size) return std::nullopt;
         total += st.size;
         const bool folder = name.back() == '/' || name.back() == '\\';
-        entries.push_back({index, *relative, folder, st.size, mode});
+        entries.push_back({index, *wanted, folder, st.size, mode});
     }
     return entries;
 }
@@ -122,7 +138,8 @@ bool ExtractFile(zip_t* zip, const Entry& entry, const fs::path& target, std::ui
 }  // namespace
 
 bool UnzipPackage(const std::string& archive, const std::string& destination,
-                  const UnzipProgress& progress, std::uint64_t maxBytes) {
+                  const std::string& onlyBelow, const UnzipProgress& progress,
+                  std::uint64_t maxBytes) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
@@ -142,7 +159,7 @@ bool UnzipPackage(const std::string& archive, const std::string& destination,
     const fs::path root = fs::weakly_canonical(fs::absolute(destination, ec), ec);
     if (ec) return false;
     std::uint64_t total = 0;
-    const auto entries = CheckEntries(zip.get(), root, maxBytes, total);
+    const auto entries = CheckEntries(zip.get(), root, onlyBelow, maxBytes, total);
     if (!entries) return false;
 
     std::uint64_t written = 0;

@@ -10,6 +10,17 @@ namespace tillora {
 
 // Target file of every update download, in the program folder.
 inline constexpr const char* kUpdatePackageName = "DeRavudo.dat";
+// Largest update package fetched over either path.
+inline constexpr std::int64_t kMaxPackageBytes = TSocketClient::kMaxFileBytes;
+
+// Failure texts of a download that brought no usable package; any other
+// failure of the download dialog happened while installing.
+inline constexpr const char* kDownloadFailed = "下载升级文件失败！";
+inline constexpr const char* kLineSwitched = "您的网速不理想..切换到备用线路";
+
+inline bool IsDownloadFailure(const std::string& status) {
+    return status == kDownloadFailed || status == kLineSwitched;
+}
 
 // The cloud connection's download: mode, target file, progress; bytes
 // written, or a value <= 0 on failure.

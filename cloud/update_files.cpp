@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "util/app_path.h"
+#include "util/text_utils.h"
+
 namespace tillora {
 namespace fs = std::filesystem;
 
@@ -90,6 +93,34 @@ void DeleteFiles(const std::string& folder, const std::string& mask, bool recurs
         DeleteFiles(sub.string(), mask, true);
         fs::remove(sub, ec);
     }
+}
+
+bool ReplaceProgramFile(const std::string& newFile, const std::string& programFile) {
+    const std::string parked = programFile + ".tmp";
+    std::error_code ec;
+    fs::remove(parked, ec);
+    fs::rename(programFile, parked, ec);
+    if (ec) return false;
+    fs::copy_file(newFile, programFile, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        fs::rename(parked, programFile, ec);  // without a replacement the old one stays
+        return false;
+    }
+    fs::permissions(programFile, fs::status(parked, ec).permissions(), fs::perm_options::add, ec);
+    fs::remove(parked, ec);  // fails on Windows while the old program runs
+    return true;
+}
+
+bool IsProgramFolderRecord(const std::string& relativePath) {
+    const fs::path relative(relativePath);
+    if (relative.empty()) return false;
+    const std::string first = relative.begin()->string();
+    const std::string records[] = {ProgramBaseName() + ".dat", "services.ini", "Debug.test",
+                                   "OnlinePay", "log"};
+    for (const std::string& record : records) {
+        if (SameTextNoCase(first, record)) return true;
+    }
+    return false;
 }
 
 }  // namespace tillora

@@ -33,4 +33,14 @@ void ClearFileAttributes(const std::string& path);
 
 bool MatchesMask(const std::string& name, const std::string& mask);
 
+// Puts `newFile` in place of `programFile` (which may be running): the old
+// file is renamed to its name + ".tmp" first and removed when possible.
+// False when it could not be replaced; the old file then stays as it was.
+bool ReplaceProgramFile(const std::string& newFile, const std::string& programFile);
+
+// True for a path (relative to the program folder) of what the shop keeps
+// there rather than the program: the settings file, services.ini,
+// Debug.test and the folders OnlinePay and log. Letter case is ignored.
+bool IsProgramFolderRecord(const std::string& relativePath);
+
 }  // namespace tillora

@@ -1,5 +1,6 @@
 #include "cloud/update_job.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -8,7 +9,6 @@
 #include <thread>
 
 #include "cloud/package_signature.h"
-#include "cloud/socket_client.h"
 #include "cloud/unzip_package.h"
 #include "cloud/update_files.h"
 #include "cloud/update_format.h"
@@ -42,7 +42,7 @@ double RoundHalfToEven(double value) {
 bool ReadPackage(const std::string& path, std::string& bytes) {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
-    if (ec || size > static_cast<std::uintmax_t>(TSocketClient::kMaxFileBytes)) return false;
+    if (ec || size > static_cast<std::uintmax_t>(kMaxPackageBytes)) return false;
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -57,11 +57,19 @@ void RemoveFile(const fs::path& path) {
 
 }  // namespace
 
+std::string ProgramNotReplacedText(const std::string& programFile) {
+    return "程序文件更新失败(" + programFile + ")！";
+}
+
+std::string UpdateErrorText(const std::string& reason) {
+    return "程序更新出错(" + reason + ")！";
+}
+
 UpdateJobSettings MakeUpdateJobSettings(const CloudServiceConfig& config, const std::string& appDir,
-                                        const std::string& programFileName) {
+                                        const std::string& programFile) {
     UpdateJobSettings s;
     s.appDir = appDir;
-    s.programFileName = programFileName;
+    s.programFile = programFile;
     s.publicKey = config.updatePublicKey;
     s.slowLineSeconds = config.slowLineSeconds;
     s.slowLineBytes = config.slowLineBytes;
@@ -87,47 +95,59 @@ void UpdateJob::SetMax(std::int64_t max) {
 }
 
 std::string UpdateJob::Run() {
+    std::string result;
+    try {
+        result = Work();
+    } catch (const std::exception& e) {
+        result = UpdateErrorText(e.what());
+    } catch (...) {
+        result = UpdateErrorText("?");
+    }
+    if (!result.empty() && result != "OK") LeaveNothingBehind();
+    return result;
+}
+
+std::string UpdateJob::Work() {
     SetMax(0);
     if (!SameTextNoCase(GetSplitStr(request_.cmdLine, '\t', 0), "doDownZipFile")) return "";
     view_.SetInfo("正在下载文件,请稍候...");
     const std::string mode = GetSplitStr(request_.cmdLine, '\t', 1);
-    const std::string target = GetSplitStr(request_.cmdLine, '\t', 2);
+    package_ = GetSplitStr(request_.cmdLine, '\t', 2);
     const std::string url = GetSplitStr(request_.cmdLine, '\t', 3);
 
     std::int64_t n = -1;
     if (SameTextNoCase(mode, "http")) {
-        n = HttpDownload(target, url, *this);
+        n = HttpDownload(package_, url, *this, settings_.httpLimits);
     } else if (request_.downloadProc) {
-        n = request_.downloadProc(mode, target, [this](std::int64_t total, std::int64_t done) {
+        n = request_.downloadProc(mode, package_, [this](std::int64_t total, std::int64_t done) {
             ShowSocketProgress(total, done);
         });
     }
     if (n <= 0) return kDownloadFailed;
     if (lineSwitched_) return kLineSwitched;
-    return Install(target);
+    return Install();
 }
 
-std::string UpdateJob::Install(const std::string& package) {
+std::string UpdateJob::Install() {
     SetMax(100);
     view_.SetInfo("正在解压文件,请稍候...");
 
     std::string archive;
-    if (!ReadPackage(package, archive)) return kUnzipFailed;
-    if (!VerifyPackageSignature(archive, settings_.publicKey)) {
-        RemoveFile(package);  // never leave unchecked code in the program folder
-        return kBadSignature;
-    }
+    if (!ReadPackage(package_, archive)) return kUnzipFailed;
+    // Never leave unchecked code in the program folder (the run removes it).
+    if (!VerifyPackageSignature(archive, settings_.publicKey)) return kBadSignature;
 
-    const std::string appDir = settings_.appDir;
-    const fs::path staging = fs::path(appDir) / kStagingFolder;
+    const fs::path staging = fs::path(settings_.appDir) / kStagingFolder;
     std::error_code ec;
     if (fs::is_directory(staging, ec)) DeleteFiles(staging.string(), "*.*", true);
+    // Only the update folder's entries are the program's; whatever else a
+    // package holds never reaches the program folder.
     const bool flat = request_.accountNo == -1;
-    const std::string destination = flat ? AddPathDelim(staging.string()) : appDir;
-    const bool unzipped = UnzipPackage(archive, destination, [this](int percent) {
-        view_.SetProgress(percent);
-        view_.SetPercentText(Format("%.1f%%", percent));
-    });
+    const bool unzipped = UnzipPackage(archive, AddPathDelim(staging.string()),
+                                       flat ? "" : kStagingFolder, [this](int percent) {
+                                           view_.SetProgress(percent);
+                                           view_.SetPercentText(Format("%.1f%%", percent));
+                                       });
     if (!unzipped) return kUnzipFailed;
 
     const std::vector<std::string> files = ListFiles("*.*", staging.string(), true, true);
@@ -136,49 +156,15 @@ std::string UpdateJob::Install(const std::string& package) {
     view_.SetInfo("正在更新文件,请稍候...");
     SetMax(static_cast<std::int64_t>(files.size()));
     view_.SetPercentText("0.0%");
+    CopyFiles(files, staging.string(), flat);
 
-    std::string newProgramFile;
-    for (std::size_t b = 0; b < files.size(); ++b) {
-        const fs::path file(files[b]);
-        fs::path target = fs::path(appDir) / file.lexically_relative(staging);
-        fs::create_directories(target.parent_path(), ec);
-        const bool soleFile = flat && files.size() == 1;
-        if (soleFile || SameTextNoCase(file.filename().string(), settings_.programFileName)) {
-            target = target.parent_path() / NewProgramName(settings_.programFileName);
-            newProgramFile = target.string();
-        }
-        if (fs::exists(target, ec) && FileInUse(target.string()) &&
-            !SameFileStamp(file.string(), target.string())) {
-            view_.ShowFileInUse("目标文件(" + target.string() + ")正在使用...");
-        }
-        fs::copy_file(file, target, fs::copy_options::overwrite_existing, ec);
-
-        view_.SetProgress(static_cast<std::int64_t>(b) + 1);
-        view_.SetPercentText(Format("%.1f%%", RoundHalfToEven(static_cast<double>(b) * 100.0 /
-                                                              static_cast<double>(files.size()))));
+    if (!newProgramFile_.empty() && !ReplaceProgramFile(newProgramFile_, settings_.programFile)) {
+        return ProgramNotReplacedText(settings_.programFile);
     }
-
-    if (!newProgramFile.empty()) {
-        const fs::path program = fs::path(appDir) / settings_.programFileName;
-        const fs::path parked = program.string() + ".tmp";
-        RemoveFile(parked);
-        fs::rename(program, parked, ec);
-        const bool moved = !ec;
-        fs::copy_file(newProgramFile, program, fs::copy_options::overwrite_existing, ec);
-        if (ec && moved) {
-            // Without a replacement the old program must stay where it was.
-            fs::rename(parked, program, ec);
-        } else if (moved) {
-            fs::permissions(program, fs::status(parked, ec).permissions(), fs::perm_options::add,
-                            ec);
-        }
-        RemoveFile(parked);  // fails on Windows while the old program runs
-    }
-
-    RemoveFile(package);
-    if (!newProgramFile.empty() && fs::exists(newProgramFile, ec)) {
-        const std::string doomed = newProgramFile + ".tmp";
-        fs::rename(newProgramFile, doomed, ec);
+    RemoveFile(package_);
+    if (!newProgramFile_.empty() && fs::exists(newProgramFile_, ec)) {
+        const std::string doomed = newProgramFile_ + ".tmp";
+        fs::rename(newProgramFile_, doomed, ec);
         RemoveFile(doomed);
     }
     if (fs::is_directory(staging, ec)) {
@@ -188,11 +174,55 @@ std::string UpdateJob::Install(const std::string& package) {
     return "OK";
 }
 
+void UpdateJob::CopyFiles(const std::vector<std::string>& files, const std::string& staging,
+                          bool flat) {
+    const fs::path program(settings_.programFile);
+    std::error_code ec;
+    for (std::size_t b = 0; b < files.size(); ++b) {
+        const fs::path file(files[b]);
+        const fs::path relative = file.lexically_relative(staging);
+        fs::path target = fs::path(settings_.appDir) / relative;
+        const bool soleFile = flat && files.size() == 1;
+        if (soleFile || SameTextNoCase(file.filename().string(), program.filename().string())) {
+            // Staged beside the program file it replaces, wherever that is.
+            target = program.parent_path() / NewProgramName(program.filename().string());
+            newProgramFile_ = target.string();
+        } else if (IsProgramFolderRecord(relative.string())) {
+            target.clear();  // the shop's settings and records are not the program's
+        }
+        if (!target.empty()) {
+            fs::create_directories(target.parent_path(), ec);
+            if (fs::exists(target, ec) && FileInUse(target.string()) &&
+                !SameFileStamp(file.string(), target.string())) {
+                view_.ShowFileInUse("目标文件(" + target.string() + ")正在使用...");
+            }
+            fs::copy_file(file, target, fs::copy_options::overwrite_existing, ec);
+        }
+
+        const std::size_t copied = b + 1;
+        view_.SetProgress(static_cast<std::int64_t>(copied));
+        view_.SetPercentText(Format("%.1f%%", RoundHalfToEven(static_cast<double>(copied) * 100.0 /
+                                                              static_cast<double>(files.size()))));
+    }
+}
+
+void UpdateJob::LeaveNothingBehind() {
+    if (!package_.empty()) RemoveFile(package_);
+    if (!newProgramFile_.empty()) RemoveFile(newProgramFile_);
+    const fs::path staging = fs::path(settings_.appDir) / kStagingFolder;
+    std::error_code ec;
+    if (fs::is_directory(staging, ec)) {
+        DeleteFiles(staging.string(), "*.*", true);
+        fs::remove(staging, ec);
+    }
+}
+
 void UpdateJob::ShowSocketProgress(std::int64_t total, std::int64_t done) {
     if (total <= 0) return;
     if (progressMax_ == 0) SetMax(total);
-    view_.SetPercentText(Format("%.2f%%", static_cast<double>(done) / total * 100.0));
-    view_.SetProgress(done);
+    const std::int64_t shown = std::clamp<std::int64_t>(done, 0, total);  // -1: nothing yet
+    view_.SetPercentText(Format("%.2f%%", static_cast<double>(shown) / total * 100.0));
+    view_.SetProgress(shown);
 }
 
 void UpdateJob::OnBegin() {
@@ -203,6 +233,7 @@ void UpdateJob::OnBegin() {
 
 bool UpdateJob::OnWork(std::int64_t received, std::int64_t total) {
     if (total > 0 && progressMax_ != total) SetMax(total);
+    lastReceived_ = received;
     view_.SetProgress(received);
     const std::int64_t now = clock_.TickMs();
     if (now - lastDisplayTick_ >= kSpeedDisplayMs) {
@@ -228,7 +259,11 @@ bool UpdateJob::OnWork(std::int64_t received, std::int64_t total) {
 }
 
 void UpdateJob::OnEnd() {
-    if (progressMax_ > 0) view_.SetProgress(progressMax_);
+    if (progressMax_ <= 0) return;
+    view_.SetProgress(progressMax_);
+    // The speed line shows the percentage once a second; the end shows where it stopped.
+    view_.SetPercentText(
+        Format("%.2f%%", static_cast<double>(lastReceived_) / progressMax_ * 100.0));
 }
 
 }  // namespace tillora

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cloud/http_download.h"
+#include "cloud/socket_stream.h"
 #include "cloud/update_download.h"
 #include "config/service_config.h"
 #include "util/clock.h"
@@ -25,19 +27,21 @@ public:
 };
 
 struct UpdateJobSettings {
-    std::string appDir;           // program folder, trailing delimiter
-    std::string programFileName;  // running program file, without folder
-    std::string publicKey;        // Base64 Ed25519 key that must have signed the package
+    std::string appDir;       // program folder, trailing delimiter
+    std::string programFile;  // the program file to replace, full path
+    std::string publicKey;    // Base64 Ed25519 key that must have signed the package
     int slowLineSeconds = 30;
     std::int64_t slowLineBytes = 2 * 1024 * 1024;
+    // The HTTP path ends as the connection's would: same size bound and time-out.
+    HttpDownloadLimits httpLimits{kMaxPackageBytes, kCloudSocketTimeoutMs};
 };
 
 // Failure texts of the job.
-inline constexpr const char* kDownloadFailed = "下载升级文件失败！";
-inline constexpr const char* kLineSwitched = "您的网速不理想..切换到备用线路";
 inline constexpr const char* kUnzipFailed = "解压更新文件失败！";
 inline constexpr const char* kPackageEmpty = "更新包文件为空！";
 inline constexpr const char* kBadSignature = "更新包签名无效,已拒绝安装！";
+std::string ProgramNotReplacedText(const std::string& programFile);
+std::string UpdateErrorText(const std::string& reason);
 
 // The download dialog's work: download the package (HTTP or the cloud
 // connection), check its signature, unpack it into the staging folder, copy
@@ -48,7 +52,9 @@ public:
     UpdateJob(UpdateDownloadRequest request, UpdateJobSettings settings, UpdateJobView& view,
               const Clock& clock = SystemClock());
 
-    // "OK", "" when the command is not a download, or the failure text.
+    // "OK", "" when the command is not a download, or the failure text (also
+    // for an error thrown on the way). A failed run leaves neither the
+    // package nor the staging folder behind.
     std::string Run();
 
     // Progress of the download over the cloud connection.
@@ -60,7 +66,10 @@ public:
     static std::string NewProgramName(const std::string& programFileName);
 
 private:
-    std::string Install(const std::string& package);
+    std::string Work();
+    std::string Install();
+    void CopyFiles(const std::vector<std::string>& files, const std::string& staging, bool flat);
+    void LeaveNothingBehind();
     void SetMax(std::int64_t max);
 
     void OnBegin() override;
@@ -71,8 +80,11 @@ private:
     UpdateJobSettings settings_;
     UpdateJobView& view_;
     const Clock& clock_;
+    std::string package_;         // the downloaded file, once known
+    std::string newProgramFile_;  // the staged new program file, once copied
     bool lineSwitched_ = false;
     std::int64_t progressMax_ = 0;
+    std::int64_t lastReceived_ = 0;
     std::int64_t lastDisplayTick_;
     std::int64_t lastDisplayBytes_ = 0;
     std::int64_t transferStartTick_ = 0;
@@ -80,6 +92,6 @@ private:
 
 // The job's settings for a program folder and the cloud configuration.
 UpdateJobSettings MakeUpdateJobSettings(const CloudServiceConfig& config, const std::string& appDir,
-                                        const std::string& programFileName);
+                                        const std::string& programFile);
 
 }  // namespace tillora

@@ -14,7 +14,7 @@ UpdateCheckResult TYunClient::RunUpdateCheck(long accountNo, std::uint32_t color
     if (outcome.status != "OK" && outcome.httpFailed) {
         outcome = client_.CheckUpdate(false, accountNo, color, version, productCode);
     }
-    return {outcome.status, outcome.downloaded};
+    return {outcome.status, outcome.downloaded, outcome.installFailed};
 }
 
 }  // namespace tillora

@@ -10,10 +10,14 @@ namespace tillora {
 struct UpdateCheckResult {
     std::string status;  // "OK" or the message
     bool downloaded = false;
+    // The update arrived but could not be installed (status says why); the
+    // program as it was goes on.
+    bool installFailed = false;
 };
 
 // Owns one cloud client and runs the update query with its HTTP fallback:
-// a failed HTTP download is retried once over the connection.
+// an HTTP download that brought no package is retried once over the
+// connection.
 class TYunClient {
 public:
     TYunClient(CloudServiceConfig config, UpdateTarget target, UpdateDownloader& downloader,

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QScreen>
@@ -12,6 +11,7 @@
 #include <limits>
 
 #include "cloud/update_format.h"
+#include "ui/sys_msg_box.h"
 #include "widgets/sc_img_panel.h"
 
 namespace tillora {
@@ -50,11 +50,7 @@ public:
     void ShowFileInUse(const std::string& message) override {
         // The work waits for the user's OK.
         QMetaObject::invokeMethod(
-            form_,
-            [this, message] {
-                QMessageBox::information(form_, QStringLiteral("提示"),
-                                         QString::fromStdString(message));
-            },
+            form_, [message] { SysMsgInfo(QString::fromStdString(message)); },
             Qt::BlockingQueuedConnection);
     }
 

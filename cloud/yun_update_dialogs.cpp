@@ -25,6 +25,7 @@ std::string YunFormDownloader::RunDialog(const UpdateDownloadRequest& request) {
 
 std::string YunFormDownloader::Run(const UpdateDownloadRequest& request) {
     QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) return kDownloadFailed;  // the program is ending
     if (QThread::currentThread() == app->thread()) return RunDialog(request);
     std::string result;
     QMetaObject::invokeMethod(

@@ -14,6 +14,9 @@ std::string GetAppPath();
 // Points the program folder elsewhere (tests, several desks on one machine).
 void SetAppPath(const std::string& dir);
 
+// The running executable, full path.
+std::string ExecutableFile();
+
 // Base name of the app's executable ("tillora"); the settings file is this
 // name with ".dat" in the program folder.
 std::string ProgramBaseName();

@@ -12,11 +12,16 @@ std::string ProgramBaseName() {
     return "tillora";
 }
 
-std::string ExecutableFolder() {
+std::string ExecutableFile() {
     std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::filesystem::current_path(ec).string();
-    return exe.parent_path().string();
+    return std::filesystem::read_symlink("/proc/self/exe", ec).string();
+}
+
+std::string ExecutableFolder() {
+    const std::string exe = ExecutableFile();
+    std::error_code ec;
+    if (exe.empty()) return std::filesystem::current_path(ec).string();
+    return std::filesystem::path(exe).parent_path().string();
 }
 
 }  // namespace tillora

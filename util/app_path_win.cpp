@@ -14,10 +14,16 @@ std::string ProgramBaseName() {
     return "Tillora";
 }
 
-std::string ExecutableFolder() {
+std::string ExecutableFile() {
     wchar_t buffer[MAX_PATH];
     const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    return std::filesystem::path(std::wstring(buffer, n)).parent_path().u8string();
+    const std::u8string utf8 = std::filesystem::path(std::wstring(buffer, n)).u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+std::string ExecutableFolder() {
+    const std::string file = ExecutableFile();
+    return file.substr(0, file.find_last_of("\\/"));
 }
 
 }  // namespace tillora

@@ -10,12 +10,6 @@ constexpr int kConnectWaitMs = 1000;
 // A line longer than any command is not one.
 constexpr qint64 kMaxCommandBytes = 256;
 
-bool AnotherInstanceAnswers(const QString& name) {
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    return probe.waitForConnected(kConnectWaitMs);
-}
-
 }  // namespace
 
 InstanceChannel::InstanceChannel(const QString& title, QObject* parent)
@@ -36,8 +30,10 @@ InstanceChannel::InstanceChannel(const QString& title, QObject* parent)
 }
 
 bool InstanceChannel::Listen() {
-    if (AnotherInstanceAnswers(name_)) return false;
-    // Nobody answers: a name left behind by a crashed instance is stale.
+    // Starts at the same moment would all find nobody listening; the lock
+    // lets exactly one through.
+    if (!lock_.TryLock(name_)) return false;
+    // The lock's holder is the only listener: a name left behind is stale.
     QLocalServer::removeServer(name_);
     return server_->listen(name_);
 }

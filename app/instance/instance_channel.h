@@ -4,6 +4,8 @@
 #include <QString>
 #include <string>
 
+#include "app/instance/instance_lock.h"
+
 class QLocalServer;
 
 namespace tillora {
@@ -26,16 +28,16 @@ class InstanceChannel : public QObject {
 public:
     explicit InstanceChannel(const QString& title, QObject* parent = nullptr);
 
-    // Takes the name; false when another instance holds it already.
+    // Takes the name; false when another instance holds it already (or is
+    // starting up at this very moment).
     bool Listen();
 
 signals:
     void MainCmd(QString text);
 
 private:
-    void ReadClient();
-
     QString name_;
+    InstanceLock lock_;
     QLocalServer* server_;
 };
 

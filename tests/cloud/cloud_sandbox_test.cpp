@@ -71,9 +71,9 @@ protected:
         return load.config.cloud;
     }
     UpdateCheckResult Check(const CloudServiceConfig& config) {
-        const UpdateTarget target{sandbox_->appDir(), "tillora"};
+        const UpdateTarget target{sandbox_->appDir(), sandbox_->appDir() + "tillora"};
         downloader_ = std::make_unique<JobDownloader>(
-            MakeUpdateJobSettings(config, target.appDir, target.programFileName));
+            MakeUpdateJobSettings(config, target.appDir, target.programFile));
         ProgramUpdateCheck check(config, target, "V20191121", *downloader_);
         return check.CheckProgramUpdate(kTooltipBackground, "");
     }
@@ -184,8 +184,10 @@ TEST_F(CloudSandboxTest, HttpDownloadFailsOnHttpErrorsAndForeignSchemes) {
     const std::string target = (scratch_ / "DeRavudo.dat").string();
     CountingEvents events;
     // Without a package the sandbox answers 404.
-    EXPECT_EQ(HttpDownload(target, sandbox_->Url("cloud-http") + "/DeRavudo.dat", events), -1);
-    EXPECT_EQ(HttpDownload(target, "file:///etc/hostname", events), -1);
+    const HttpDownloadLimits limits{kMaxPackageBytes, 10000};
+    EXPECT_EQ(HttpDownload(target, sandbox_->Url("cloud-http") + "/DeRavudo.dat", events, limits),
+              -1);
+    EXPECT_EQ(HttpDownload(target, "file:///etc/hostname", events, limits), -1);
 }
 
 TEST_F(CloudSandboxTest, CliUpdateCheckPrintsStatusAndDownloaded) {

@@ -1,6 +1,7 @@
 #include "cloud/socket_client.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <vector>
@@ -52,8 +53,9 @@ TEST_F(ReceiveFileTest, WritesTheFileOnceAllBytesArrivedAndReportsEvery128KB) {
     EXPECT_EQ(Receive(script, progress), static_cast<std::int64_t>(body.size()));
     EXPECT_EQ(std::filesystem::file_size(target_), body.size());
     const std::int64_t n = static_cast<std::int64_t>(body.size());
+    // Reads take at most 64 KiB: reports at 164 KiB and at the end, then the final one.
     const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {
-        {n, -1}, {n, 200 * 1024}, {n, n}};
+        {n, -1}, {n, 164 * 1024}, {n, n}, {n, n}};
     EXPECT_EQ(progress.calls, expected);
 }
 
@@ -70,6 +72,24 @@ TEST_F(ReceiveFileTest, StalledTransferEndsAfterTheSixthEmptyReadWithoutWritingA
     EXPECT_EQ(progress.calls.back(), std::make_pair(std::int64_t{1000}, std::int64_t{1000}));
     // The sixth empty read ended it: the last chunk was never asked for.
     EXPECT_EQ(script->reads.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_));  // nor a partial file
+}
+
+long PeakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(ReceiveFileTest, AnnouncedSizeIsNotReservedBeforeTheBytesCome) {
+    auto script = std::make_shared<Script>();
+    script->reads = {Int32Bytes(static_cast<std::int32_t>(TSocketClient::kMaxFileBytes)),
+                     std::string(1024, 'a')};  // then the peer closes
+    const long before = PeakResidentKiB();
+    Progress progress;
+    EXPECT_EQ(Receive(script, progress), -1);
+    EXPECT_LT(PeakResidentKiB() - before, 64 * 1024);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 
 TEST_F(ReceiveFileTest, RefusesLengthPrefixesBeyondTheBoundOrNegative) {

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 
 #include "cloud/package_signature.h"
 #include "tests/cloud/test_files.h"
@@ -51,7 +53,7 @@ protected:
         std::ofstream(dir_ / "tillora") << "old program";
         std::ofstream(dir_ / "readme.txt") << "old readme";
         settings_.appDir = dir_.string() + "/";
-        settings_.programFileName = "tillora";
+        settings_.programFile = (dir_ / "tillora").string();
         settings_.publicKey = key_.publicKeyBase64;
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -102,16 +104,21 @@ TEST_F(UpdateJobTest, PackageWithTheRunningProgramGoesThroughTheRename) {
     EXPECT_FALSE(fs::exists(dir_ / "DeRavudo"));
     EXPECT_FALSE(fs::exists(dir_ / "DeRavudo.dat"));
     EXPECT_EQ(view_.infos.back(), "正在更新文件,请稍候...");
-    EXPECT_EQ(view_.percents.back(), "67.0%");  // 2 x 100 / 3, shown before the last copy ends
 }
 
-TEST_F(UpdateJobTest, PercentOfCopiedFilesRoundsHalvesToEven) {
+TEST_F(UpdateJobTest, ProgressRunsFromZeroToAHundredInEveryPhase) {
     std::vector<ZipEntry> entries;
     for (int i = 0; i < 8; ++i) entries.push_back({"DeRavudo/f" + std::to_string(i), "x"});
     EXPECT_EQ(RunJob(Signed(entries)), "OK");
-    const std::vector<std::string> last(view_.percents.end() - 8, view_.percents.end());
-    EXPECT_EQ(last, (std::vector<std::string>{"0.0%", "12.0%", "25.0%", "38.0%", "50.0%", "62.0%",
-                                              "75.0%", "88.0%"}));
+    // The transfer reports -1 before its first byte: that is 0 %, not below.
+    ASSERT_GE(view_.percents.size(), 2u);
+    EXPECT_EQ(view_.percents[0], "0.00%");
+    EXPECT_EQ(view_.percents[1], "100.00%");
+    for (const std::string& percent : view_.percents) EXPECT_NE(percent[0], '-') << percent;
+    // Copying counts each file once it is done, halves rounded to even.
+    const std::vector<std::string> copying(view_.percents.end() - 9, view_.percents.end());
+    EXPECT_EQ(copying, (std::vector<std::string>{"0.0%", "12.0%", "25.0%", "38.0%", "50.0%",
+                                                 "62.0%", "75.0%", "88.0%", "100.0%"}));
 }
 
 TEST_F(UpdateJobTest, FlatPackageOfOneFileBecomesTheProgram) {
@@ -120,9 +127,59 @@ TEST_F(UpdateJobTest, FlatPackageOfOneFileBecomesTheProgram) {
     EXPECT_FALSE(fs::exists(dir_ / "whatever.bin"));
 }
 
-TEST_F(UpdateJobTest, PackageWithoutTheTopFolderIsEmpty) {
-    EXPECT_EQ(RunJob(Signed({{"readme.txt", "new readme"}})), "更新包文件为空！");
-    EXPECT_EQ(ReadFile(dir_ / "tillora"), "old program");
+TEST_F(UpdateJobTest, PackageWithoutTheTopFolderIsEmptyAndChangesNothing) {
+    const auto before = Snapshot(dir_);
+    EXPECT_EQ(RunJob(Signed({{"readme.txt", "new readme"}, {"tillora", "new program"}})),
+              "更新包文件为空！");
+    EXPECT_EQ(Snapshot(dir_), before);
+}
+
+TEST_F(UpdateJobTest, OnlyTheProgramsFilesAreInstalled) {
+    std::ofstream(dir_ / "tillora.dat") << "settings";
+    fs::create_directories(dir_ / "OnlinePay");
+    EXPECT_EQ(RunJob(Signed({{"tillora.dat", "outside the update folder"},
+                             {"services.ini", "outside the update folder"},
+                             {"DeRavudo/tillora", "new program"},
+                             {"DeRavudo/sound/yuan.wav", "wav"},
+                             {"DeRavudo/TILLORA.DAT", "the shop's settings"},
+                             {"DeRavudo/services.ini", "the shop's services"},
+                             {"DeRavudo/Debug.test", ""},
+                             {"DeRavudo/OnlinePay/ReVav-1.txt", "a marker"},
+                             {"DeRavudo/log/20260101.txt", "a log"}})),
+              "OK");
+    EXPECT_EQ(ReadFile(dir_ / "tillora"), "new program");
+    EXPECT_EQ(ReadFile(dir_ / "sound" / "yuan.wav"), "wav");
+    EXPECT_EQ(ReadFile(dir_ / "tillora.dat"), "settings");
+    for (const char* record : {"TILLORA.DAT", "services.ini", "Debug.test", "log"}) {
+        EXPECT_FALSE(fs::exists(dir_ / record)) << record;
+    }
+    EXPECT_TRUE(fs::is_empty(dir_ / "OnlinePay"));
+}
+
+TEST_F(UpdateJobTest, TheRunningProgramIsReplacedWhereverItIs) {
+    const fs::path bin = dir_ / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "tillora") << "running program";
+    settings_.programFile = (bin / "tillora").string();
+    EXPECT_EQ(RunJob(Signed(
+                  {{"DeRavudo/tillora", "new program"}, {"DeRavudo/readme.txt", "new readme"}})),
+              "OK");
+    EXPECT_EQ(ReadFile(bin / "tillora"), "new program");
+    EXPECT_EQ(ReadFile(dir_ / "tillora"), "old program");  // not the program that runs
+    EXPECT_EQ(ReadFile(dir_ / "readme.txt"), "new readme");
+    EXPECT_FALSE(fs::exists(bin / "tillora_up"));
+    EXPECT_FALSE(fs::exists(bin / "tillora.tmp"));
+}
+
+TEST_F(UpdateJobTest, ProgramThatCannotBeReplacedFailsTheUpdate) {
+    // Nothing to park under ".tmp": the program file cannot be replaced.
+    settings_.programFile = (dir_ / "bin" / "tillora").string();
+    EXPECT_EQ(RunJob(Signed({{"DeRavudo/tillora", "new program"}})),
+              ProgramNotReplacedText(settings_.programFile));
+    EXPECT_FALSE(fs::exists(dir_ / "bin" / "tillora"));
+    EXPECT_FALSE(fs::exists(dir_ / "bin" / "tillora_up"));
+    EXPECT_FALSE(fs::exists(dir_ / "DeRavudo.dat"));
+    EXPECT_FALSE(fs::exists(dir_ / "DeRavudo"));
 }
 
 TEST_F(UpdateJobTest, PackagesWithUnsafeEntriesAreRefusedAndChangeNothing) {
@@ -164,11 +221,31 @@ TEST_F(UpdateJobTest, FailedOrForeignCommandsInstallNothing) {
     request.cmdLine = "doSomethingElse\tNoZip\tx";
     EXPECT_EQ(UpdateJob(request, settings_, view_).Run(), "");
     EXPECT_TRUE(view_.infos.empty());
+}
 
-    request.cmdLine = "DODOWNZIPFILE\tNoZip\t" + settings_.appDir + "DeRavudo.dat";
-    request.downloadProc = [](const std::string&, const std::string&,
-                              const TransferProgress&) -> std::int64_t { return -1; };
-    EXPECT_EQ(UpdateJob(request, settings_, view_).Run(), "下载升级文件失败！");
+TEST_F(UpdateJobTest, FailedOrThrowingDownloadsLeaveNothingBehind) {
+    const auto before = Snapshot(dir_);
+    struct Case {
+        std::function<std::int64_t()> download;
+        std::string result;
+    };
+    const Case cases[] = {
+        {[]() -> std::int64_t { return -1; }, kDownloadFailed},
+        {[]() -> std::int64_t { throw std::runtime_error("disk gone"); },
+         UpdateErrorText("disk gone")},
+        {[]() -> std::int64_t { throw 7; }, UpdateErrorText("?")},
+    };
+    for (const Case& c : cases) {
+        UpdateDownloadRequest request;
+        request.cmdLine = "DODOWNZIPFILE\tNoZip\t" + settings_.appDir + "DeRavudo.dat";
+        request.downloadProc = [&c](const std::string&, const std::string& file,
+                                    const TransferProgress&) {
+            std::ofstream(file, std::ios::binary) << "half a package";
+            return c.download();
+        };
+        EXPECT_EQ(UpdateJob(request, settings_, view_).Run(), c.result);
+        EXPECT_EQ(Snapshot(dir_), before) << c.result;
+    }
 }
 
 // Holds an exclusive lock on a file, as another program using it would.

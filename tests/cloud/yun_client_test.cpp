@@ -5,6 +5,7 @@
 
 #include "cloud/challenge_answer.h"
 #include "cloud/program_update.h"
+#include "cloud/update_job.h"
 #include "encoding/des_cipher.h"
 #include "encoding/gbk.h"
 #include "tests/cloud/scripted_stream.h"
@@ -41,7 +42,7 @@ protected:
                ("tillora_yun_" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir_);
-        target_ = {dir_.string() + "/", "tillora"};
+        target_ = {dir_.string() + "/", (dir_ / "tillora").string()};
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -185,6 +186,32 @@ TEST_F(YunClientTest, FailedHttpDownloadIsRetriedOverTheConnection) {
     EXPECT_EQ(sent.Int32(), 26);
     EXPECT_EQ(sent.Text(), "123456\tQvReVav\tV1");
     EXPECT_TRUE(sent.AtEnd());
+}
+
+TEST_F(YunClientTest, PackageRefusedAfterHttpIsNotFetchedAgainOverTheConnection) {
+    for (const std::string& refusal :
+         {std::string(kBadSignature), std::string(kUnzipFailed), std::string(kPackageEmpty),
+          ProgramNotReplacedText("/opt/tillora/tillora")}) {
+        auto script = std::make_shared<Script>();
+        script->reads = LoggedIn();
+        script->reads.push_back(Int32Bytes(34));
+        script->reads.push_back(TextBytes("http://127.0.0.1:1/DeRavudo.dat"));
+        downloader_.requests.clear();
+        downloader_.httpStatus = refusal;
+        ProgramUpdateCheck check(config_, target_, "V1", downloader_,
+                                 test::ScriptedConnector({script}));
+        const UpdateCheckResult result = check.CheckProgramUpdate(0, "1");
+        EXPECT_EQ(result.status, refusal);
+        EXPECT_FALSE(result.downloaded);
+        EXPECT_TRUE(result.installFailed) << refusal;
+        EXPECT_EQ(downloader_.requests.size(), 1u) << refusal;
+        SentReader sent(script->sent);
+        for (int i = 0; i < 3; ++i) sent.Int32();
+        sent.Text();
+        EXPECT_EQ(sent.Int32(), 25);
+        sent.Text();
+        EXPECT_TRUE(sent.AtEnd()) << refusal;  // no second query
+    }
 }
 
 TEST_F(YunClientTest, ServerErrorTextAfterAnUnknownCodeIsTheStatus) {

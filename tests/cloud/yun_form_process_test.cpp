@@ -5,12 +5,14 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "cloud/package_signature.h"
 #include "cloud/yun_update_dialogs.h"
@@ -33,7 +35,7 @@ protected:
         fs::create_directories(dir_);
         std::ofstream(dir_ / "tillora") << "old program";
         settings_.appDir = dir_.string() + "/";
-        settings_.programFileName = "tillora";
+        settings_.programFile = (dir_ / "tillora").string();
         settings_.publicKey = key_.publicKeyBase64;
         package_ = test::BuildZip({{"DeRavudo/tillora", "new program"}});
         ASSERT_EQ(SignPackage(package_, key_.privateKeyPem), "OK");
@@ -89,6 +91,16 @@ TEST_F(YunFormProcessTest, FailureClosesWithCancelAndForeignCommandWithAnEmptyRe
     foreign.CmdLine = "somethingElse";
     EXPECT_EQ(foreign.exec(), QDialog::Accepted);
     EXPECT_EQ(foreign.UpdResult, "");
+
+    // An error thrown on the worker is the update's failure, not the process's end.
+    TfYunFormProcess throwing(settings_);
+    throwing.CmdLine = Command();
+    throwing.DownloadProcedure = [](const std::string&, const std::string&,
+                                    const TransferProgress&) -> std::int64_t {
+        throw std::runtime_error("broken");
+    };
+    EXPECT_EQ(throwing.exec(), QDialog::Rejected);
+    EXPECT_EQ(throwing.UpdResult, UpdateErrorText("broken"));
 }
 
 TEST_F(YunFormProcessTest, FileInUseWaitsForTheUsersOk) {
@@ -99,11 +111,13 @@ TEST_F(YunFormProcessTest, FileInUseWaitsForTheUsersOk) {
     ASSERT_EQ(SignPackage(package, key_.privateKeyPem), "OK");
 
     QString shown;
+    QStringList buttons;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             shown = box->text();
-            box->accept();
+            for (const QAbstractButton* button : box->buttons()) buttons << button->text();
+            box->buttons().first()->click();
         }
     });
     answer.start(20);
@@ -113,6 +127,7 @@ TEST_F(YunFormProcessTest, FileInUseWaitsForTheUsersOk) {
     EXPECT_EQ(form.exec(), QDialog::Accepted);
     ::close(fd);
     EXPECT_EQ(shown.toStdString(), "目标文件(" + (dir_ / "readme.txt").string() + ")正在使用...");
+    EXPECT_EQ(buttons, QStringList{"确定"});  // as every other system box
     EXPECT_EQ(test::ReadFileBytes(dir_ / "readme.txt"), "newer readme");
 }
 

@@ -206,6 +206,40 @@ TEST_F(AppE2eTest, TypedAmountBurstCloseButtonAndSecondStart) {
     EXPECT_TRUE(DesktopSession::WindowVisible(kMainWindow));
 }
 
+// Three starts at the same moment: exactly one stays; the others say that
+// Tillora runs already and end once the message is answered.
+TEST_F(AppE2eTest, OfThreeSimultaneousStartsExactlyOneStays) {
+    Settings({"SpyLdType=N", "UseWholeKeyHook=N", "HotKeyMain="});
+    std::vector<pid_t> running;
+    for (int i = 0; i < 3; ++i) running.push_back(StartTillora());
+    std::vector<int> exitCodes;
+    const auto reap = [&] {
+        std::erase_if(running, [&](pid_t pid) {
+            int code = -1;
+            if (!DesktopSession::Ended(pid, &code)) return false;
+            exitCodes.push_back(code);
+            return true;
+        });
+    };
+    for (std::size_t answered = 0; answered < 2; ++answered) {
+        const std::string message = DesktopSession::WaitWindow(kSysMessage);
+        ASSERT_NE(message, "") << answered << " of the starts said Tillora runs";
+        DesktopSession::Activate(message);
+        DesktopSession::Key("Return");
+        ASSERT_TRUE(WaitUntil([&] {
+            reap();
+            return exitCodes.size() == answered + 1;
+        }));
+    }
+    EXPECT_EQ(exitCodes, std::vector<int>({0, 0}));
+    EXPECT_NE(DesktopSession::WaitWindow(kMainWindow), "");
+    EXPECT_TRUE(WaitUntil([this] { return LoggedIn(); })) << sandbox_->Log();
+    Pause(1s);
+    reap();
+    EXPECT_EQ(running.size(), 1u);
+    EXPECT_FALSE(DesktopSession::WindowVisible(kSysMessage));
+}
+
 // Fixed amount: the dialog opens after the login; the hook collects the
 // current amount from a code scanned into another program; the fixed amount
 // then waits in the floating window, and a double click on it opens the

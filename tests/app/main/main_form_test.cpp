@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 
 #include "app/main_form.h"
@@ -61,16 +64,31 @@ protected:
         ASSERT_EQ(tillora::SaveSettings(appDir_ + "settings.dat", stored), "OK");
     }
 
+    // A user in fixed-amount mode for 10.
+    void SaveFixedAmountUser() {
+        TReVavPara stored;
+        stored.UserId = "10001";
+        stored.SpyLdType = "G";
+        stored.SpSkAmt = "10";
+        SaveSettings(stored);
+    }
+
     // A main window whose update check and login answer at once.
     void MakeForm() {
         MainFormServices services;
         services.para = &para_;
         services.settingsFileName = appDir_ + "settings.dat";
         services.ownExeName = "tillora";
-        services.checkProgramUpdate = [this](std::uint32_t, const std::string&) { return update_; };
+        services.checkProgramUpdate = [this](std::uint32_t, const std::string&) {
+            if (duringUpdate_) duringUpdate_();
+            return update_;
+        };
         services.accountLogin = [this](const std::string&, const std::string&) {
+            ++logins_;
+            if (duringLogin_) duringLogin_();
             return loginStatus_;
         };
+        services.startAmountCapture = [this] { ++captureStarts_; };
         services.collectPayment = [](const std::string&, const std::string&, const std::string&) {
             return true;
         };
@@ -97,6 +115,11 @@ protected:
     std::string loginStatus_ = "OK";
     int dialogResult_ = 2;
     std::vector<std::string> dialogAmounts_;
+    // Run on the worker thread inside the update check and the login.
+    std::function<void()> duringUpdate_;
+    std::function<void()> duringLogin_;
+    std::atomic<int> logins_{0};
+    int captureStarts_ = 0;
     std::unique_ptr<TfSkMainForm> form_;
 };
 
@@ -140,11 +163,7 @@ TEST_F(MainFormTest, TypedAmountGoesToTheDialogAndCancelClearsIt) {
 }
 
 TEST_F(MainFormTest, FixedAmountOpensTheDialogAfterTheLoginAndStaysShown) {
-    TReVavPara stored;
-    stored.UserId = "10001";
-    stored.SpyLdType = "G";
-    stored.SpSkAmt = "10";
-    SaveSettings(stored);
+    SaveFixedAmountUser();
     MakeForm();
     ShowUntilLoggedIn();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogAmounts_.empty(); }, 3000));
@@ -195,6 +214,60 @@ TEST_F(MainFormTest, FailedUpdateCheckShowsItsMessageAndEndsTheProgram) {
     // The start-up stopped before the old recognition files were removed.
     EXPECT_TRUE(std::filesystem::exists(appDir_ + "tessdata/eng.inttemp"));
 }
+
+TEST_F(MainFormTest, UpdateThatCouldNotBeInstalledIsShownAndTheStartUpGoesOn) {
+    TReVavPara stored;
+    stored.UserId = "10001";
+    SaveSettings(stored);
+    update_ = {"程序文件更新失败(/opt/tillora/tillora)！", false, true};
+    MakeForm();
+    AnswerNextModal(1);
+    ShowUntilLoggedIn();
+    EXPECT_TRUE(form_->AppReady());
+    EXPECT_EQ(captureStarts_, 1);
+}
+
+// Exit confirmed while a start-up step waits on the network (the update check
+// or the login, in fixed-amount mode): the wait ends at once, the step's
+// late answer is dropped, and nothing starts after the exit.
+class ExitDuringStartUpTest : public MainFormTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ExitDuringStartUpTest, EndsAtOnceAndStartsNothing) {
+    const bool duringLogin = GetParam();
+    SaveFixedAmountUser();
+    MakeForm();
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    TfSkMainForm* form = form_.get();
+    const auto chooseExitAndWait = [form, released, answered] {
+        QMetaObject::invokeMethod(
+            form,
+            [form] {
+                AnswerNextModal(1);  // "确定要退出吗？" confirmed
+                form->Mn_ExitClick();
+            },
+            Qt::QueuedConnection);
+        released.wait_for(5s);  // a server that takes its time
+        *answered = true;
+    };
+    (duringLogin ? duringLogin_ : duringUpdate_) = chooseExitAndWait;
+
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form_->isVisible(); }, 10000));
+    EXPECT_FALSE(*answered);  // the program did not wait for the server
+    release->set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered->load(); }, 5000));
+    QTest::qWait(300);
+    EXPECT_TRUE(dialogAmounts_.empty());
+    EXPECT_EQ(captureStarts_, duringLogin ? 1 : 0);
+    EXPECT_EQ(logins_, duringLogin ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ExitDuringStartUpTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& step) {
+                             return step.param ? "Login" : "UpdateCheck";
+                         });
 
 TEST_F(MainFormTest, StartUpRemovesOnlyTheLegacyRecognitionFiles) {
     TReVavPara stored;
