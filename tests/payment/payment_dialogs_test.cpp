@@ -49,7 +49,10 @@ TEST(CheckDialogLook, ColoursFromTheRecord) {
 
 TEST(ProgressDialog, RunsOnShowAndIgnoresEscAndClose) {
     FakePaySteps steps;
-    steps.barCode = {"S-1", "y", "1.00", "OK"};
+    steps.barCode.serverTradeNo = "S-1";
+    steps.barCode.paid = "y";
+    steps.barCode.receiptAmount = "1.00";
+    steps.barCode.status = "OK";
     RecordingWaiter waiter;
     TfPubPosScProcess dialog(steps, waiter);
     EXPECT_EQ(dialog.size(), QSize(442, 101));
