@@ -2,6 +2,7 @@
 
 #include "local_time_point.h"
 #include "payment/collect_payment.h"
+#include "temp_app_dir.h"
 
 namespace tillora {
 namespace {
@@ -78,6 +79,7 @@ constexpr const char* kWeChatCode = "134567890123456789";
 constexpr const char* kAlipayCode = "2845678901234567";
 
 struct CollectFixture {
+    TempAppDir dir;  // the order-number state lives in the program folder
     FakeRunner runner;
     Recorder rec;
     FixedClock clock;
