@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VerifyPackageSignature(archive, publicKey);
     const std::string scratch = fuzz::FuzzAppDir() + "unpack/inner/";
     std::filesystem::create_directories(scratch);
-    UnzipPackage(archive, scratch, {}, 4 * 1024 * 1024);
+    for (const std::string onlyBelow : {"", "update"}) {
+        UnzipPackage(archive, scratch, onlyBelow, {}, 4 * 1024 * 1024);
+    }
     std::error_code ignored;
     // Anything beside "inner" got out of the destination.
     for (const auto& entry : std::filesystem::directory_iterator(fuzz::FuzzAppDir() + "unpack")) {
