@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -31,6 +33,12 @@ const std::string& FuzzAppDir(const std::string& servicesIni) {
         if (!servicesIni.empty()) std::ofstream(made + "services.ini") << servicesIni;
         SetAppPath(made);
         ReloadCurrentServiceConfig();
+        // Outlives every static, so the folder can go at the very end.
+        static const char* const folderAtExit = strdup(made.c_str());
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folderAtExit, ignored);
+        });
         return made;
     }();
     return dir;
