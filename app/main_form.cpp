@@ -43,6 +43,7 @@ constexpr int kPopPixelSize = 19;
 constexpr int kCollectPixelSize = 24;
 constexpr int kMargin = 16;
 constexpr int kPopTimerMs = 1000;
+constexpr int kUnsettledRoundMs = 3 * 60 * 1000;
 constexpr int kPopTicksShown = 3;
 // The activating click lands just below the title bar: a synthetic click on
 // the bar can leave the window manager moving the window with the keyboard
@@ -83,6 +84,8 @@ TfSkMainForm::TfSkMainForm(MainFormServices services, QWidget* parent)
     connect(&TimerLogIn, &QTimer::timeout, this, &TfSkMainForm::TimerLogInTimer);
     connect(&TimerNum, &QTimer::timeout, this, [this] { entry_.TimerNumTimer(); });
     connect(&TimerPop, &QTimer::timeout, this, &TfSkMainForm::TimerPopTimer);
+    TimerUnsettled.setInterval(kUnsettledRoundMs);
+    connect(&TimerUnsettled, &QTimer::timeout, this, &TfSkMainForm::TimerUnsettledTimer);
 
     scanHook_ = std::make_unique<ScanHook>(para_, *this, services_.ownExeName,
                                            ForegroundExeNameOf(*services_.foregroundProcess));
@@ -183,6 +186,8 @@ void TfSkMainForm::BuildMenu() {
     ApplyMainMenuLook(*MainPopMenu);
     MainPopMenu->addAction(QStringLiteral("参数设置(&S)"), this, [this] { OpenParaSet(false); });
     MainPopMenu->addAction(QStringLiteral("账单/报表(&R)"), this, [this] { OpenParaSet(true); });
+    unsettledAction_ = MainPopMenu->addAction(QStringLiteral("未确认交易(&U)"), this,
+                                              &TfSkMainForm::OpenUnsettled);
     MainPopMenu->addSeparator();
     MainPopMenu->addAction(QStringLiteral("退出软件(&E)"), this, &TfSkMainForm::Mn_ExitClick);
     connect(QvCustFormMd1, &TQvCustFormMd::MoreClick, this,

@@ -9,7 +9,9 @@
 #include "app/core/amount_entry.h"
 #include "app/core/scan_hook.h"
 #include "app/main_form_services.h"
+#include "payment/payment_recovery.h"
 
+class QAction;
 class QDialog;
 class QLabel;
 class QFrame;
@@ -103,6 +105,17 @@ private:
     void StartAmountCapture();
     void ReleaseHookAndHotKey();
     bool LoggedIn() const { return !para_.LoginUserId.empty(); }
+
+    // Unsettled payments (main_form_unsettled.cpp): a recovery round after the
+    // login and every few minutes while no collection runs.
+    void TimerUnsettledTimer();
+    void ReportRecovery(const std::vector<RecoveryResult>& results);
+    void ShowUnsettledCount();
+    void OpenUnsettled();
+    QTimer TimerUnsettled;
+    QAction* unsettledAction_ = nullptr;
+    bool recoveryRunning_ = false;
+    std::vector<RecoveryResult> lastRecovery_;
 
     MainFormServices services_;
     TReVavPara& para_;

@@ -155,6 +155,8 @@ void TfSkMainForm::TimerLogInTimer() {
         if (!status || FExitAllowed) return;  // exit was confirmed meanwhile: nothing more
         if (*status != "OK") throw std::runtime_error(*status);
         para_.LoginUserId = para_.UserId;
+        TimerUnsettled.start();
+        TimerUnsettledTimer();
         SendPopAmount("");
         if (const auto fixed = FixedAmount(para_)) {
             SendPopAmount(*fixed);

@@ -2,7 +2,9 @@
 //   build/bin/bench_pay_barcode
 // BM_PayBarCodeHttps: the whole call over loopback TLS (wall = client + server;
 //   CPU = this process only, i.e. the client's own work incl. the handshake).
-// BM_PayBarCodeHttp: the same over plain HTTP, to show the TLS share.
+// BM_PayBarCodeHttp: the same over plain HTTP, to show the TLS share. The
+//   certificate store and TLS sessions live as long as the process, so the
+//   HTTPS call's CPU should stay within twice the plain one's.
 // BM_PayBarCodeNoNetwork: request, signature, marker file (written and flushed
 //   to disk), reply parsing; the POST answered in memory.
 // BM_PayMarker: the durable marker write and its removal alone.

@@ -10,6 +10,7 @@
 #include "cli/commands_pay.h"
 #include "cli/commands_payment.h"
 #include "cli/commands_receipt_voice.h"
+#include "cli/commands_recovery.h"
 #include "cli/commands_window.h"
 #include "config/service_config.h"
 #include "util/app_path.h"
@@ -34,11 +35,13 @@ const CliCommand kCommands[] = {
     {"pay", "pay --amount A --code C [--cancel-unconfirmed]", RunPay},
     {"query", "query --order O --trade-no T [--pay-type T]", RunQuery},
     {"receipt", "receipt --type T --amount A --flow F --date D [--print]", RunReceipt},
+    {"recover", "recover [--min-age SECONDS] [--unknown-after SECONDS]", RunRecover},
     {"refund",
      "refund --order TRADE_NO --amount A --kind W|A | refund --order O --trade-no T --amount A "
      "--pay-type T",
      RunCollectRefund},
     {"settings", "settings show | settings set Name=Value ...", RunSettings},
+    {"unsettled", "unsettled", RunUnsettled},
     {"update-check", "update-check [--user-id N]", RunUpdateCheck},
     {"version", "version", RunVersion},
     {"voice", "voice --amount A --key K [--dry-run]", RunVoice},

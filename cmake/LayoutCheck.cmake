@@ -14,7 +14,7 @@ set(TILLORA_FLOORS
     "payment"
     "capture"
     "settings_ui"
-    "app cli sandbox bench")
+    "app cli sandbox bench fuzz")
 
 set(floor_number 0)
 set(known_folders "")

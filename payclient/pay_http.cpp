@@ -1,22 +1,24 @@
 #include "payclient/pay_http.h"
 
 #include <curl/curl.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 
 #include "config/service_config.h"
 #include "encoding/gbk.h"
+#include "payclient/ascii_case.h"
 #include "payclient/pay_form.h"
+#include "payclient/tls_trust.h"
 #include "util/text_utils.h"
 
 namespace tillora {
 namespace {
+
+constexpr int kMaxRedirects = 15;
 
 std::int64_t SteadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -29,16 +31,17 @@ void InitCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// State shared with libcurl's callbacks during one request.
+// The read time-out bounds everything after the first connection is up,
+// redirects included, however the server spreads its bytes.
+struct Deadline {
+    int readTimeoutMs = 0;
+    std::optional<std::int64_t> connectedAtMs;
+    bool expired = false;
+};
+
 struct Transfer {
     std::string body;
     bool tooLarge = false;
-
-    int readTimeoutMs = 0;
-    bool idleTimedOut = false;
-
-    const std::string* caFile = nullptr;
-    bool caFileFailed = false;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -52,27 +55,12 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-// Bytes moved so far in either direction, headers included.
-curl_off_t BytesMoved(CURL* curl) {
-    curl_off_t down = 0;
-    curl_off_t up = 0;
-    long headers = 0;
-    curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &down);
-    curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &up);
-    curl_easy_getinfo(curl, CURLINFO_HEADER_SIZE, &headers);
-    return down + up + headers;
-}
-
-// Runs the transfer with the read time-out as an idle time-out: the wait
-// since the last byte moved, counted once the connection (and TLS) is up.
-// libcurl's own low-speed check wakes about once a second and fires seconds
-// late, so the loop polls in short steps and measures itself.
-CURLcode PerformWithIdleTimeout(CURL* curl, Transfer& transfer) {
+// libcurl's own time-out would have to cover the connect phase as well, and
+// its checks wake late; the loop polls in short steps and measures itself.
+CURLcode PerformWithDeadline(CURL* curl, Deadline& deadline) {
     constexpr int kPollStepMs = 20;
     std::unique_ptr<CURLM, CURLMcode (*)(CURLM*)> multi(curl_multi_init(), &curl_multi_cleanup);
     if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK) return CURLE_FAILED_INIT;
-    std::int64_t lastActivityMs = SteadyMs();
-    curl_off_t lastMoved = -1;
     CURLcode result = CURLE_OK;
     for (;;) {
         int running = 0;
@@ -87,15 +75,13 @@ CURLcode PerformWithIdleTimeout(CURL* curl, Transfer& transfer) {
             }
             break;
         }
-        curl_off_t pretransfer = 0;
-        curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
-        const curl_off_t moved = BytesMoved(curl);
         const std::int64_t now = SteadyMs();
-        if (pretransfer == 0 || moved != lastMoved) {
-            lastMoved = moved;
-            lastActivityMs = now;
-        } else if (now - lastActivityMs >= transfer.readTimeoutMs) {
-            transfer.idleTimedOut = true;
+        if (!deadline.connectedAtMs) {
+            curl_off_t pretransfer = 0;
+            curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+            if (pretransfer != 0) deadline.connectedAtMs = now;
+        } else if (now - *deadline.connectedAtMs >= deadline.readTimeoutMs) {
+            deadline.expired = true;
             result = CURLE_OPERATION_TIMEDOUT;
             break;
         }
@@ -103,30 +89,6 @@ CURLcode PerformWithIdleTimeout(CURL* curl, Transfer& transfer) {
     }
     curl_multi_remove_handle(multi.get(), curl);
     return result;
-}
-
-// Adds the certificates of [pay] CaFile to the store libcurl has already
-// filled with the system CAs, so the extra CA widens trust instead of
-// replacing it.
-CURLcode OnSslContext(CURL* curl, void* sslContext, void* user) {
-    (void)curl;
-    auto* t = static_cast<Transfer*>(user);
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(t->caFile->c_str(), "rb"), &std::fclose);
-    if (!file) {
-        t->caFileFailed = true;
-        return CURLE_SSL_CACERT_BADFILE;
-    }
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    int added = 0;
-    while (X509* cert = PEM_read_X509(file.get(), nullptr, nullptr, nullptr)) {
-        if (X509_STORE_add_cert(store, cert) == 1) ++added;
-        X509_free(cert);
-    }
-    if (added == 0) {
-        t->caFileFailed = true;
-        return CURLE_SSL_CACERT_BADFILE;
-    }
-    return CURLE_OK;
 }
 
 bool IsHttps(const std::string& url) {
@@ -143,23 +105,111 @@ bool IsDecodableReply(const std::string& body) {
     return true;
 }
 
-std::string FailureText(CURL* curl, CURLcode code, const Transfer& t, const char* errorBuffer,
-                        const HttpPostOptions& options) {
-    if (t.idleTimedOut) {
-        return "读取超时：服务器 " + std::to_string(options.readTimeoutMs) + " 毫秒内没有应答";
+// Scheme, host and port of a URL, lower case, or empty when it is not one.
+std::string OriginOf(const std::string& url) {
+    std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), &curl_url_cleanup);
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        return {};
     }
-    if (t.tooLarge) return "服务器应答超过 1 MiB，已放弃";
-    if (t.caFileFailed) return "无法读取 CA 证书文件：" + *t.caFile;
-    const std::string text = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
-    long redirects = 0;
-    curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &redirects);
-    if (code == CURLE_UNSUPPORTED_PROTOCOL && redirects > 0) {
-        return "拒绝重定向到不安全的地址：" + text;
+    std::string origin;
+    for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+        char* text = nullptr;
+        if (curl_url_get(parsed.get(), part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK) return {};
+        origin += AsciiLower(text);
+        origin += '|';
+        curl_free(text);
     }
-    return text;
+    return origin;
+}
+
+// Why a redirect from `from` to `to` with `httpCode` is not followed, or
+// empty when it is. The form carries the customer's payment code and its
+// signature: it goes to the host it was addressed to and nowhere else, and
+// a 303 (the server has handled the POST) is never answered by posting again.
+std::string RedirectRefusal(const std::string& from, const std::string& to, long httpCode,
+                            const std::set<std::string>& visited) {
+    if (httpCode == 303) return "拒绝重定向：服务器已处理请求（HTTP 303）";
+    if (IsHttps(from) && !IsHttps(to)) return "拒绝重定向到不安全的地址：" + to;
+    const std::string origin = OriginOf(to);
+    if (origin.empty() || origin != OriginOf(from)) return "拒绝重定向到其他主机：" + to;
+    if (visited.contains(to)) return "拒绝重定向：循环（" + to + "）";
+    if (visited.size() > kMaxRedirects) return "拒绝重定向：超过 15 次";
+    return {};
+}
+
+bool IsRedirect(long httpCode) {
+    return httpCode == 301 || httpCode == 302 || httpCode == 303 || httpCode == 307 ||
+           httpCode == 308;
 }
 
 using CurlHandle = std::unique_ptr<CURL, void (*)(CURL*)>;
+
+struct Hop {
+    std::string status;  // "OK" or the failure
+    long httpCode = 0;
+    std::string location;
+    std::string body;
+};
+
+Hop HopWithStatus(std::string status) {
+    Hop hop;
+    hop.status = std::move(status);
+    return hop;
+}
+
+// One POST to one URL on a fresh connection; redirects are left to the caller.
+Hop PostOnce(const std::string& url, const std::string& body, const HttpPostOptions& options,
+             Deadline& deadline) {
+    CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) return HopWithStatus("无法创建 HTTP 连接");
+    CURL* c = curl.get();
+    std::shared_ptr<TlsTrust> trust;
+    if (IsHttps(url)) {
+        TlsTrustLoad load = SharedTlsTrust(options.caFile);
+        if (!load.trust) return HopWithStatus(load.error);
+        trust = std::move(load.trust);
+        UseTlsTrust(c, *trust);
+    }
+    Transfer transfer;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.c_str());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_TCP_NODELAY, 1L);
+    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
+    // Backstop only; PerformWithDeadline ends the transfer first.
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(options.connectTimeoutMs) + options.readTimeoutMs + 1000L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+
+    const CURLcode code = PerformWithDeadline(c, deadline);
+    if (deadline.expired) {
+        return HopWithStatus("读取超时：服务器 " + std::to_string(options.readTimeoutMs) +
+                             " 毫秒内没有应答");
+    }
+    if (transfer.tooLarge) return HopWithStatus("服务器应答超过 1 MiB，已放弃");
+    if (code != CURLE_OK)
+        return HopWithStatus(errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code));
+
+    Hop hop = HopWithStatus("OK");
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &hop.httpCode);
+    char* location = nullptr;
+    curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);
+    if (location) hop.location = location;
+    hop.body = std::move(transfer.body);
+    return hop;
+}
 
 }  // namespace
 
@@ -181,54 +231,28 @@ HttpPostResult HttpPostForm(const std::string& url, const std::vector<std::strin
 HttpPostResult HttpPostForm(const std::string& url, const std::vector<std::string>& lines,
                             const HttpPostOptions& options) {
     InitCurlOnce();
-    CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) return {{}, "无法创建 HTTP 连接"};
-    CURL* c = curl.get();
-
     const std::string body = EncodeFormBody(lines);
-    Transfer transfer;
-    transfer.readTimeoutMs = options.readTimeoutMs;
-    transfer.caFile = &options.caFile;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    // A redirected pay request is posted again with the same signed form (a
-    // GET would lose it) and may not move from TLS to plain HTTP.
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 15L);
-    curl_easy_setopt(c, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(url) ? "https" : "http,https");
-    curl_easy_setopt(c, CURLOPT_TCP_NODELAY, 1L);
-    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options.caFile.empty()) {
-        curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, &OnSslContext);
-        curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &transfer);
+    Deadline deadline;
+    deadline.readTimeoutMs = options.readTimeoutMs;
+    std::set<std::string> visited;
+    std::string target = url;
+    for (;;) {
+        visited.insert(target);
+        Hop hop = PostOnce(target, body, options, deadline);
+        if (hop.status != "OK") return {{}, std::move(hop.status)};
+        if (IsRedirect(hop.httpCode) && !hop.location.empty()) {
+            const std::string refusal =
+                RedirectRefusal(target, hop.location, hop.httpCode, visited);
+            if (!refusal.empty()) return {{}, refusal};
+            target = std::move(hop.location);
+            continue;
+        }
+        if (hop.httpCode < 200 || hop.httpCode > 299) {
+            return {{}, "HTTP 错误 " + std::to_string(hop.httpCode)};
+        }
+        if (!IsDecodableReply(hop.body)) return {{}, "OK"};
+        return {std::move(hop.body), "OK"};
     }
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
-    // Overall cap for a server that trickles bytes and so never looks idle.
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
-                     static_cast<long>(options.connectTimeoutMs) + 3L * options.readTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-
-    const CURLcode code = PerformWithIdleTimeout(c, transfer);
-    if (code != CURLE_OK) return {{}, FailureText(c, code, transfer, errorBuffer, options)};
-
-    long httpCode = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &httpCode);
-    if (httpCode < 200 || httpCode > 299) return {{}, "HTTP 错误 " + std::to_string(httpCode)};
-    if (!IsDecodableReply(transfer.body)) return {{}, "OK"};
-    return {std::move(transfer.body), "OK"};
 }
 
 }  // namespace tillora

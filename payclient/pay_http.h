@@ -9,7 +9,7 @@ namespace tillora {
 // service configuration ([pay] ConnectTimeoutMs, ReadTimeoutMs, CaFile).
 struct HttpPostOptions {
     int connectTimeoutMs = 10000;
-    int readTimeoutMs = 10000;  // longest wait without any data from the server
+    int readTimeoutMs = 10000;  // the whole call, redirects included, once connected
     std::string caFile;         // extra trusted CA, added to the system store
 };
 
@@ -25,8 +25,9 @@ struct HttpPostResult {
 
 // Posts the request lines ("name=value", UTF-8) as one url-encoded form over
 // HTTP/1.0 on a fresh connection (TLS for https URLs, certificate always
-// verified). Redirects (at most 15) repeat the same POST and never step down
-// from https to http. Never throws.
+// verified). A redirect (at most 15) repeats the same POST only to the same
+// scheme, host and port and only to a URL not posted to before; a 303,
+// another host or a step down from https ends the call. Never throws.
 HttpPostResult HttpPostForm(const std::string& url, const std::vector<std::string>& lines,
                             const HttpPostOptions& options);
 

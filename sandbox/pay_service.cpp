@@ -61,6 +61,36 @@ void PayService::AddRoutes(httplib::Server& server, bool tls) {
     server.Post("/test/loop", [](const httplib::Request&, httplib::Response& response) {
         Redirect(response, "/test/loop");
     });
+    server.Post(R"(/test/see-other(/.*))",
+                [](const httplib::Request& request, httplib::Response& response) {
+                    Redirect(response, request.matches[1].str());
+                    response.status = 303;
+                });
+    // The same server under another host name: the form must not follow.
+    server.Post(R"(/test/elsewhere(/.*))", [this, tls](const httplib::Request& request,
+                                                       httplib::Response& response) {
+        const int port = tls ? https_.port() : http_.port();
+        Redirect(response, std::string(tls ? "https" : "http") +
+                               "://localhost:" + std::to_string(port) + request.matches[1].str());
+    });
+    // One byte every 100 ms for 20 s: never idle, never done.
+    server.Post("/test/trickle", [this](const httplib::Request&, httplib::Response& response) {
+        response.set_header(kOutcomeHeader, "trickle");
+        response.set_content_provider(200, "text/xml",
+                                      [this](size_t, size_t, httplib::DataSink& sink) {
+                                          Delay(100);
+                                          return !stopping_ && sink.write(" ", 1);
+                                      });
+    });
+    if (!tls) {
+        server.Post("/test/fault",
+                    [this](const httplib::Request& request, httplib::Response& response) {
+                        const std::string status = faults_.Arm(request.params);
+                        response.status = status == "OK" ? 200 : 400;
+                        response.set_content(status, "text/plain");
+                        response.set_header(kOutcomeHeader, "fault " + status);
+                    });
+    }
     if (tls) {
         server.Post(R"(/test/downgrade(/.*))",
                     [this](const httplib::Request& request, httplib::Response& response) {
@@ -91,15 +121,53 @@ void PayService::AddRoutes(httplib::Server& server, bool tls) {
 
 void PayService::HandlePay(const std::string& service, const httplib::Request& request,
                            httplib::Response& response) {
-    const PayAnswer answer = RunPayCommand(data_, service, FormOf(request));
+    const PayForm form = FormOf(request);
+    const std::optional<PayFault> fault =
+        faults_.Take(form.contains("ActionCmd") ? form.at("ActionCmd") : "");
+    using Mode = PayFault::Mode;
+    const Mode mode = fault ? fault->mode : Mode::Stall;
+    if (fault && mode == Mode::Stall) Delay(fault->stallMs);
+    if (fault && (mode == Mode::DropBefore || mode == Mode::Http500)) {
+        if (mode == Mode::Http500) {
+            response.status = 500;
+        } else {
+            DropConnection(response);
+        }
+        response.set_header(kOutcomeHeader, "fault, not handled");
+        return;
+    }
+    PayAnswer answer = RunPayCommand(data_, service, form);
     if (answer.delayMs > 0) Delay(answer.delayMs);
-    response.set_content(ZazavuXml(answer), "text/xml; charset=utf-8");
-    response.set_header(kOutcomeHeader, answer.outcome);
+    std::string xml = ZazavuXml(answer);
+    std::string outcome = answer.outcome;
+    if (fault && mode != Mode::Stall) outcome += " (fault: reply lost or spoilt)";
+    switch (fault ? mode : Mode::Stall) {
+        case Mode::DropAfter:
+            DropConnection(response);
+            response.set_header(kOutcomeHeader, outcome);
+            return;
+        case Mode::Truncated:
+            xml.resize(xml.size() / 2);
+            break;
+        case Mode::Invalid:
+            xml = "<Zazavu><ResultCode>1</ResultCode><ResultVal><IsPaySuccess>y";
+            break;
+        case Mode::NoSuchTrade: {
+            PayAnswer refused;
+            refused.message = "系统无此笔交易";
+            xml = ZazavuXml(refused);
+            break;
+        }
+        default:
+            break;
+    }
+    response.set_content(xml, "text/xml; charset=utf-8");
+    response.set_header(kOutcomeHeader, outcome);
 }
 
 void PayService::Delay(int ms) {
     std::unique_lock lock(stopMutex_);
-    stopSignal_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
+    stopSignal_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_.load(); });
 }
 
 std::string PayService::Start() {

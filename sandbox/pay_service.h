@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "sandbox/http_listener.h"
+#include "sandbox/pay_faults.h"
 #include "sandbox/sandbox_data.h"
 #include "sandbox/sandbox_service.h"
 
@@ -27,11 +28,12 @@ private:
     void Delay(int ms);
 
     SandboxData& data_;
+    PayFaults faults_;
     HttpListener https_;
     HttpListener http_;
     std::mutex stopMutex_;
     std::condition_variable stopSignal_;
-    bool stopping_ = false;
+    std::atomic<bool> stopping_{false};
 };
 
 }  // namespace tillora::sandbox

@@ -1,5 +1,6 @@
 #include "cli_runner.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,9 +30,10 @@ std::map<std::string, std::string> CliValues(const CliRun& run) {
     return values;
 }
 
-CliRun RunCli(const std::string& appDir, const std::vector<std::string>& words) {
-    const std::string outPath = appDir + "/cli.out";
-    const std::string errPath = appDir + "/cli.err";
+namespace {
+
+pid_t StartCli(const std::string& appDir, const std::vector<std::string>& words,
+               const std::string& outPath, const std::string& errPath) {
     std::vector<std::string> argv = {std::string(TILLORA_BIN_DIR) + "/tillora-cli", "--app-dir",
                                      appDir};
     argv.insert(argv.end(), words.begin(), words.end());
@@ -48,6 +50,46 @@ CliRun RunCli(const std::string& appDir, const std::vector<std::string>& words) 
         execv(args[0], args.data());
         _exit(127);
     }
+    return pid;
+}
+
+}  // namespace
+
+CliProcess::CliProcess(const std::string& appDir, const std::vector<std::string>& words)
+    : errPath_(appDir + "/cli-bg.err") {
+    pid_ = StartCli(appDir, words, appDir + "/cli-bg.out", errPath_);
+}
+
+CliProcess::~CliProcess() {
+    Kill();
+}
+
+std::string CliProcess::Err() const {
+    return Slurp(errPath_);
+}
+
+bool CliProcess::Ended() {
+    int status = 0;
+    if (!ended_ && waitpid(pid_, &status, WNOHANG) == pid_) ended_ = true;
+    return ended_;
+}
+
+bool CliProcess::Kill() {
+    if (Ended()) return false;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    ended_ = true;
+    return true;
+}
+
+void CliProcess::Pause(int ms) {
+    usleep(static_cast<useconds_t>(ms) * 1000);
+}
+
+CliRun RunCli(const std::string& appDir, const std::vector<std::string>& words) {
+    const std::string outPath = appDir + "/cli.out";
+    const std::string errPath = appDir + "/cli.err";
+    const pid_t pid = StartCli(appDir, words, outPath, errPath);
     int status = 0;
     waitpid(pid, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(outPath), Slurp(errPath)};

@@ -83,7 +83,7 @@ constexpr const char* kWeChatCode = "134567890123456789";
 constexpr const char* kAlipayCode = "2845678901234567";
 
 struct CollectFixture {
-    TempAppDir dir;
+    TempAppDir dir;  // the order-number state lives in the program folder
     FakeRunner runner;
     Recorder rec;
     FixedClock clock;

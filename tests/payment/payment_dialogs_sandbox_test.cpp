@@ -87,15 +87,15 @@ protected:
         return n;
     }
 
-    // Markers of this desk's payments still in OnlinePay.
+    // In-flight markers; OnlinePay also keeps the journal and order-number state.
     int Markers() const {
-        const std::filesystem::path folder = sandbox_.appDir() + "OnlinePay";
-        if (!std::filesystem::exists(folder)) return 0;
-        int markers = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            if (entry.path().extension() == ".process") ++markers;
+        int count = 0;
+        std::error_code ec;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(sandbox_.appDir() + "OnlinePay", ec)) {
+            if (entry.path().extension() == ".process") ++count;
         }
-        return markers;
+        return count;
     }
 
     test::SandboxProcess sandbox_;

@@ -1,5 +1,7 @@
 #include "sandbox_process.h"
 
+#include <httplib.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -147,6 +149,16 @@ std::string SandboxProcess::Url(const std::string& listener) const {
 
 std::string SandboxProcess::Log() const {
     return ReadFile(logPath_);
+}
+
+std::string SandboxProcess::ArmPayFault(
+    const std::vector<std::pair<std::string, std::string>>& form) const {
+    httplib::Client client(Url("pay-http"));
+    httplib::Params params;
+    for (const auto& [name, value] : form) params.emplace(name, value);
+    const httplib::Result result = client.Post("/test/fault", params);
+    if (!result) return "no answer: " + httplib::to_string(result.error());
+    return result->body;
 }
 
 void SandboxProcess::SetService(const std::string& section, const std::string& name,

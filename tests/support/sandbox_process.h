@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tillora::test {
@@ -38,6 +39,11 @@ public:
     // tests then call ReloadCurrentServiceConfig().
     void SetService(const std::string& section, const std::string& name,
                     const std::string& value) const;
+
+    // Arms a pay-server fault through the plain HTTP test path /test/fault,
+    // e.g. {{"mode", "stall"}, {"ms", "3000"}, {"command", "BarCode"}} (see
+    // sandbox/README.md). "OK" or the refusal.
+    std::string ArmPayFault(const std::vector<std::pair<std::string, std::string>>& form) const;
 
     // Stops the sandbox now (also done by the destructor).
     void Stop();

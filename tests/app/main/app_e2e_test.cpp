@@ -2,6 +2,7 @@
 // driven by xdotool, against tillora-sandbox.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -429,6 +430,36 @@ TEST_F(AppE2eTest, OcrCaptureFollowsTheScreenAndTheHotKeyCollects) {
     Scan(kWeChatCode);
     ASSERT_TRUE(WaitPaidCount(1)) << sandbox_->Log();
     EXPECT_EQ(PaidTotals(), std::vector<std::string>({"36.80"}));
+}
+
+// Killed while polling a payment the customer never confirms: the marker
+// survives, the next start's recovery (here tillora-cli recover) cancels the
+// order at the server and removes it.
+TEST_F(AppE2eTest, KilledWhilePollingIsSettledByRecovery) {
+    Settings({"SpyLdType=N", "UseWholeKeyHook=N", "HotKeyMain="});
+    const std::string main = StartLoggedIn();
+    ASSERT_NE(main, "");
+    DesktopSession::Activate(main);
+    DesktopSession::Type("4", kHandDelayMs);
+    Pause(300ms);
+    DesktopSession::ClickAt(main, kCollectX, kCollectY);
+    ASSERT_TRUE(Settled(DialogActive)) << DesktopSession::ActiveWindowName();
+    Scan("134567890123453000");  // pending, never paid
+    ASSERT_TRUE(WaitUntil([this] {
+        return sandbox_->Log().find("-> Query2") != std::string::npos;
+    })) << sandbox_->Log();
+    kill(pid_, SIGKILL);
+    ASSERT_TRUE(WaitUntil([this] { return DesktopSession::Ended(pid_); }));
+
+    const std::string cli = std::string(TILLORA_BIN_DIR) + "/tillora-cli";
+    EXPECT_NE(
+        DesktopSession::Run({cli, "--app-dir", sandbox_->appDir(), "unsettled"}).find("count=1"),
+        std::string::npos);
+    const std::string recovered =
+        DesktopSession::Run({cli, "--app-dir", sandbox_->appDir(), "recover", "--min-age", "0"});
+    EXPECT_NE(recovered.find("已撤销"), std::string::npos) << recovered;
+    EXPECT_NE(recovered.find("left=0"), std::string::npos) << recovered;
+    EXPECT_TRUE(PaidTotals().empty());
 }
 
 }  // namespace

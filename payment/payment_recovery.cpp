@@ -1,0 +1,210 @@
+#include "payment/payment_recovery.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "payclient/pay_journal.h"
+#include "payclient/pay_lock.h"
+#include "payclient/pay_marker.h"
+#include "payment/payment_code.h"
+#include "util/amount_text.h"
+#include "util/app_path.h"
+#include "util/file_read.h"
+#include "util/log.h"
+
+namespace tillora {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kMarkerPrefix = "BarcodePay_";
+constexpr std::string_view kMarkerSuffix = ".process";
+
+std::string LineValue(const std::string& text, const std::string& name) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.starts_with(name + "=")) return line.substr(name.size() + 1);
+    }
+    return {};
+}
+
+// The marker's name is the prefix, the user number, the order number, "+",
+// the marker tag, "+" and the suffix; the content's "dogno" (lower-cased)
+// tells where the user number ends.
+bool ReadMarker(const fs::path& path, UnsettledPayment& payment) {
+    const std::string name = path.filename().string();
+    if (!name.starts_with(kMarkerPrefix) || !name.ends_with(kMarkerSuffix)) return false;
+    std::string text;
+    std::string error;
+    if (!ReadFileBytes(path.string(), text, error)) return false;
+    if (LineValue(text, "ActionCmd") != "BarCode") return false;
+    const std::string dogno = LineValue(text, "dogno");
+    const std::string body = name.substr(kMarkerPrefix.size(),
+                                         name.size() - kMarkerPrefix.size() - kMarkerSuffix.size());
+    const auto plus = body.find('+', dogno.size());
+    if (dogno.empty() || body.size() <= dogno.size() || plus == std::string::npos) return false;
+    payment.markerPath = path.string();
+    payment.dogNo = body.substr(0, dogno.size());
+    payment.outTradeNo = body.substr(dogno.size(), plus - dogno.size());
+    payment.customerCode = LineValue(text, "dynamicId");
+    payment.total = LineValue(text, "total");
+    std::error_code ec;
+    const auto written = fs::last_write_time(path, ec);
+    if (ec) return false;
+    payment.startedAt = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        std::chrono::file_clock::to_sys(written));
+    return !payment.outTradeNo.empty();
+}
+
+bool IsTransportFailure(const std::string& status) {
+    return status.starts_with("Err:");
+}
+
+void LogOutcome(const RecoveryResult& result, const Clock& clock) {
+    std::string line = "未确认交易 " + result.payment.outTradeNo + " (" +
+                       PaymentTimeText(result.payment) + ", " + result.payment.total +
+                       " 元): " + RecoveryOutcomeText(result.outcome);
+    if (result.outcome == RecoveryOutcome::Paid) {
+        line += " 金额 " + result.amount + " 实收 " + result.received;
+    }
+    if (!result.detail.empty()) line += " (" + result.detail + ")";
+    WriteLog(line, clock);
+}
+
+}  // namespace
+
+std::vector<UnsettledPayment> ListUnsettledPayments() {
+    std::vector<UnsettledPayment> payments;
+    std::error_code ec;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(GetAppPath() + "OnlinePay", ec)) {
+        UnsettledPayment payment;
+        if (entry.is_regular_file(ec) && ReadMarker(entry.path(), payment)) {
+            payments.push_back(std::move(payment));
+        }
+    }
+    std::sort(payments.begin(), payments.end(),
+              [](const auto& a, const auto& b) { return a.startedAt < b.startedAt; });
+    return payments;
+}
+
+RecoveryResult RecoverPayment(const UnsettledPayment& payment, const RecoveryOptions& options,
+                              PaySteps& steps, const Clock& clock) {
+    RecoveryResult result;
+    result.payment = payment;
+    const auto age = clock.Now() - payment.startedAt;
+    if (age < options.minAge || IsPaymentRunning(payment.markerPath)) {
+        result.outcome = RecoveryOutcome::Skipped;
+        return result;
+    }
+    std::string lockError;
+    const PaymentLock lock = LockPayment(payment.markerPath, lockError);
+    if (!lock) {
+        result.detail = lockError;
+        return result;
+    }
+    // The marker may have gone while the lock was being taken.
+    if (!fs::exists(payment.markerPath)) {
+        result.outcome = RecoveryOutcome::Skipped;
+        return result;
+    }
+    std::string payType;
+    PayTypeForChannel(ClassifyPaymentCode(payment.customerCode), options.netPay, payType);
+    if (payType.empty()) {
+        result.detail = "无法确定收款通道";
+        return result;
+    }
+    const TPayUrlDef urls = BuildPayUrlDef("");
+    // The server knows the order by the desk's own number as well.
+    std::string tradeNo = payment.outTradeNo;
+    const auto query = [&] {
+        return steps.Query(urls, payType, payment.dogNo, options.posNo, payment.outTradeNo, true,
+                           tradeNo);
+    };
+    const auto paid = [&](const PayQueryResult& reply) {
+        result.outcome = RecoveryOutcome::Paid;
+        result.amount = reply.totalFee;
+        result.received = reply.receiptAmount;
+        if (NormaliseAmountText(reply.totalFee) != NormaliseAmountText(payment.total) ||
+            !NormaliseAmountText(reply.totalFee)) {
+            result.detail =
+                "金额不符：请求 " + payment.total + " 元，服务器 " + reply.totalFee + " 元";
+        }
+    };
+
+    const PayQueryResult first = query();
+    if (first.status == "OK") {
+        paid(first);
+    } else if (IsTransportFailure(first.status)) {
+        result.detail = first.status;
+    } else {
+        const std::string cancel =
+            steps.Cancel(urls, payType, payment.dogNo, payment.outTradeNo, tradeNo);
+        if (cancel == "OK") {
+            result.outcome = RecoveryOutcome::Cancelled;
+        } else {
+            // Refused: perhaps paid in the meantime.
+            const PayQueryResult again = query();
+            if (again.status == "OK") {
+                paid(again);
+            } else if (cancel == kNoSuchTrade && again.status == kNoSuchTrade &&
+                       age >= options.unknownAfter) {
+                result.outcome = RecoveryOutcome::NeverReached;
+            } else {
+                result.detail = cancel;
+            }
+        }
+    }
+    if (result.outcome == RecoveryOutcome::Paid) {
+        // The journal keeps the paid order before its marker goes; when it
+        // cannot be written the marker stays and the next round reports again.
+        const std::string settled = SettlePaidMarker(
+            payment.markerPath,
+            {payType, payment.dogNo, payment.outTradeNo, tradeNo, payment.total, result.received},
+            clock);
+        if (settled != "OK") result.detail += settled;
+    } else if (result.outcome != RecoveryOutcome::Unknown) {
+        RemovePayMarker(payment.markerPath);
+    }
+    if (result.outcome != RecoveryOutcome::Unknown) LogOutcome(result, clock);
+    return result;
+}
+
+std::vector<RecoveryResult> RecoverPayments(const RecoveryOptions& options, PaySteps& steps,
+                                            const Clock& clock) {
+    std::vector<RecoveryResult> results;
+    for (const UnsettledPayment& payment : ListUnsettledPayments()) {
+        results.push_back(RecoverPayment(payment, options, steps, clock));
+        if (results.back().outcome == RecoveryOutcome::Unknown) LogOutcome(results.back(), clock);
+    }
+    return results;
+}
+
+std::string RecoveryOutcomeText(RecoveryOutcome outcome) {
+    switch (outcome) {
+        case RecoveryOutcome::Paid:
+            return "已付款";
+        case RecoveryOutcome::Cancelled:
+            return "已撤销";
+        case RecoveryOutcome::NeverReached:
+            return "服务器无此交易";
+        case RecoveryOutcome::Unknown:
+            return "未确认";
+        case RecoveryOutcome::Skipped:
+            return "正在进行";
+    }
+    return {};
+}
+
+std::string PaymentTimeText(const UnsettledPayment& payment) {
+    const std::tm t = LocalTime(payment.startedAt);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900,
+                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    return text;
+}
+
+}  // namespace tillora

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "payment/pay_steps.h"
+#include "util/clock.h"
+
+namespace tillora {
+
+// A barcode payment whose marker is still in OnlinePay: its outcome was
+// never settled at the desk.
+struct UnsettledPayment {
+    std::string markerPath;
+    std::string dogNo;  // as in the marker's name
+    std::string outTradeNo;
+    std::string customerCode;
+    std::string total;
+    std::chrono::system_clock::time_point startedAt;  // the marker's last write
+};
+
+// The markers of the program folder, oldest first; files that are not a
+// readable barcode marker are left out.
+std::vector<UnsettledPayment> ListUnsettledPayments();
+
+enum class RecoveryOutcome {
+    Paid,          // the server has the money: reported and the marker removed
+    Cancelled,     // not paid: cancelled at the server, marker removed
+    NeverReached,  // the server never knew the order, long past any delivery
+    Unknown,       // no answer that settles it: left for the next round
+    Skipped,       // running (locked) or too recent: not touched
+};
+
+struct RecoveryResult {
+    UnsettledPayment payment;
+    RecoveryOutcome outcome = RecoveryOutcome::Unknown;
+    std::string amount;    // paid: the order amount the server holds
+    std::string received;  // paid: the amount received
+    std::string detail;    // the server's or transport's last word
+};
+
+struct RecoveryOptions {
+    std::string netPay;  // the payment channel setting that chose the pay type
+    std::string posNo = "SK";
+    std::chrono::seconds minAge{120};         // younger markers may still be running
+    std::chrono::seconds unknownAfter{1800};  // "no such trade" then means never sent
+};
+
+// Settles one payment through the pay server: paid → Paid; unpaid →
+// cancelled as the check dialog's cancel does; a cancel refused because the
+// order was paid meanwhile → Paid. The marker goes only once the outcome is
+// known, and the payment's lock is held throughout.
+RecoveryResult RecoverPayment(const UnsettledPayment& payment, const RecoveryOptions& options,
+                              PaySteps& steps, const Clock& clock = SystemClock());
+
+// ListUnsettledPayments, each recovered in turn; every outcome is logged.
+std::vector<RecoveryResult> RecoverPayments(const RecoveryOptions& options, PaySteps& steps,
+                                            const Clock& clock = SystemClock());
+
+// "已付款", "已撤销", "服务器无此交易", "未确认", "正在进行" for the outcome.
+std::string RecoveryOutcomeText(RecoveryOutcome outcome);
+// "YYYY-MM-DD HH:MM:SS" local time of the payment's start.
+std::string PaymentTimeText(const UnsettledPayment& payment);
+
+}  // namespace tillora
