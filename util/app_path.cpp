@@ -10,6 +10,13 @@ std::string ExecutableFolder();  // per platform
 namespace {
 std::mutex g_mutex;
 std::string g_appPath;
+
+// UTF-8 on every platform; path::string() is the system code page on Windows.
+std::string Utf8Path(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
 }  // namespace
 
 std::string AddPathDelim(const std::string& path) {
@@ -23,9 +30,9 @@ std::string AddPathDelim(const std::string& path) {
 
 void SetAppPath(const std::string& dir) {
     std::error_code ec;
-    const auto absolute = std::filesystem::absolute(dir, ec);
+    const auto absolute = std::filesystem::absolute(std::u8string(dir.begin(), dir.end()), ec);
     std::lock_guard lock(g_mutex);
-    g_appPath = AddPathDelim(ec ? dir : absolute.string());
+    g_appPath = AddPathDelim(ec ? dir : Utf8Path(absolute));
 }
 
 std::string GetAppPath() {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "encoding/wide_win.h"
 #include "util/app_path.h"
 
 namespace tillora {
@@ -15,9 +16,15 @@ std::string ProgramBaseName() {
 }
 
 std::string ExecutableFolder() {
-    wchar_t buffer[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    return std::filesystem::path(std::wstring(buffer, n)).parent_path().u8string();
+    // A path longer than the buffer comes back cut short; grow until it fits.
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD n = 0;
+    while ((n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()))) ==
+           buffer.size()) {
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(n);
+    return WideToUtf8(std::filesystem::path(buffer).parent_path().wstring());
 }
 
 }  // namespace tillora

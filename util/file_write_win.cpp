@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "encoding/wide_win.h"
 #include "util/file_write.h"
 
 namespace tillora {
@@ -12,8 +13,9 @@ std::string Failure(const std::string& path) {
 }  // namespace
 
 std::string WriteFileDurably(const std::string& path, std::string_view bytes) {
-    const std::string temp = path + ".tmp";
-    HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    const std::wstring target = Utf8ToWide(path);
+    const std::wstring temp = target + L".tmp";
+    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return Failure(path);
     DWORD written = 0;
@@ -23,13 +25,13 @@ std::string WriteFileDurably(const std::string& path, std::string_view bytes) {
     const std::string error = ok ? std::string() : Failure(path);
     CloseHandle(h);
     if (!ok) {
-        DeleteFileA(temp.c_str());
+        DeleteFileW(temp.c_str());
         return error;
     }
-    if (!MoveFileExA(temp.c_str(), path.c_str(),
+    if (!MoveFileExW(temp.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const std::string moveError = Failure(path);
-        DeleteFileA(temp.c_str());
+        DeleteFileW(temp.c_str());
         return moveError;
     }
     return "OK";

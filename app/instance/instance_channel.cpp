@@ -3,6 +3,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include "app/instance/instance_name.h"
+
 namespace tillora {
 namespace {
 
@@ -17,6 +19,10 @@ bool AnotherInstanceAnswers(const QString& name) {
 }
 
 }  // namespace
+
+QString InstanceChannelName(const QString& title) {
+    return QString::fromStdString(SessionChannelName(title.toStdString()));
+}
 
 InstanceChannel::InstanceChannel(const QString& title, QObject* parent)
     : QObject(parent), name_(InstanceChannelName(title)), server_(new QLocalServer(this)) {
