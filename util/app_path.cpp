@@ -5,7 +5,9 @@
 
 namespace tillora {
 
-std::string ExecutableFolder();  // per platform
+// The program folder without --app-dir: the executable's folder, or the
+// user's data folder for an installed program. Per platform.
+std::string DefaultAppFolder();
 
 namespace {
 std::mutex g_mutex;
@@ -37,7 +39,7 @@ void SetAppPath(const std::string& dir) {
 
 std::string GetAppPath() {
     std::lock_guard lock(g_mutex);
-    if (g_appPath.empty()) g_appPath = AddPathDelim(ExecutableFolder());
+    if (g_appPath.empty()) g_appPath = AddPathDelim(DefaultAppFolder());
     return g_appPath;
 }
 

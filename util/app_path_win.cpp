@@ -15,7 +15,8 @@ std::string ProgramBaseName() {
     return "Tillora";
 }
 
-std::string ExecutableFolder() {
+// The executable's folder: a Windows install keeps its files beside the program.
+std::string DefaultAppFolder() {
     // A path longer than the buffer comes back cut short; grow until it fits.
     std::wstring buffer(MAX_PATH, L'\0');
     DWORD n = 0;
