@@ -50,7 +50,8 @@ std::string DefaultAppFolder() {
     fs::create_directories(data, ec);
     if (fs::is_directory(shared / "sound", ec)) {
         fs::create_directories(data / "sound", ec);
-        fs::copy(shared / "sound", data / "sound", fs::copy_options::skip_existing, ec);
+        fs::copy(shared / "sound", data / "sound",
+                 fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
     }
     return data.string();
 }
