@@ -8,15 +8,6 @@ namespace {
 
 constexpr UINT kGbkCodePage = 936;
 
-std::wstring ConvertGbkRun(std::string_view gbk) {
-    if (gbk.empty()) return {};
-    const int size = static_cast<int>(gbk.size());
-    const int n = MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), size, wide.data(), n);
-    return wide;
-}
-
 bool IsLeadByte(unsigned char c) {
     return c >= 0x81 && c <= 0xFE;
 }
@@ -40,27 +31,18 @@ std::wstring GbkToWide(std::string_view gbk) {
                    IsTrailByte(static_cast<unsigned char>(gbk[i + 1]))) {
             i += 2;
         } else {
-            wide += ConvertGbkRun(gbk.substr(runStart, i - runStart));
+            wide += CodePageToWide(gbk.substr(runStart, i - runStart), kGbkCodePage);
             wide += L'?';
             runStart = ++i;
         }
     }
-    return wide + ConvertGbkRun(gbk.substr(runStart));
-}
-
-std::string WideToGbk(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    const int size = static_cast<int>(wide.size());
-    const int n = WideCharToMultiByte(kGbkCodePage, 0, wide.data(), size, nullptr, 0, "?", nullptr);
-    std::string gbk(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(kGbkCodePage, 0, wide.data(), size, gbk.data(), n, "?", nullptr);
-    return gbk;
+    return wide + CodePageToWide(gbk.substr(runStart), kGbkCodePage);
 }
 
 }  // namespace
 
 std::string Utf8ToGbk(std::string_view utf8) {
-    return WideToGbk(Utf8ToWide(utf8));
+    return WideToCodePage(Utf8ToWide(utf8), kGbkCodePage, "?");
 }
 
 std::string GbkToUtf8(std::string_view gbk) {

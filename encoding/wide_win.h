@@ -11,4 +11,9 @@ namespace tillora {
 std::wstring Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::wstring_view wide);
 
+// The same for any code page; characters the code page lacks become
+// `fallback` (null for UTF-8, which has them all).
+std::wstring CodePageToWide(std::string_view text, unsigned codePage);
+std::string WideToCodePage(std::wstring_view wide, unsigned codePage, const char* fallback);
+
 }  // namespace tillora
