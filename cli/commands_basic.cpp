@@ -6,6 +6,7 @@
 #include "cli/cli_command.h"
 #include "config/version.h"
 #include "settings/settings_file.h"
+#include "util/app_path.h"
 #include "util/money_cn.h"
 #include "util/number_text.h"
 #include "util/text_utils.h"
@@ -35,6 +36,7 @@ int RunMoneyCn(const std::vector<std::string>& args) {
 int RunVersion(const std::vector<std::string>& args) {
     if (!args.empty()) return UsageError("usage: version");
     PrintValue("version", kVersionText);
+    PrintValue("app_dir", GetAppPath());
     return kExitOk;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/commands_autostart.h"
 #include "cli/commands_basic.h"
 #include "cli/commands_cloud.h"
 #include "cli/commands_display.h"
@@ -21,6 +22,7 @@ namespace {
 
 // Every subcommand, in the order --help lists them.
 const CliCommand kCommands[] = {
+    {"autostart", "autostart on|off", RunAutostart},
     {"barcode", "barcode --code C --amount A [--order O] [--pay-type T]", RunBarcode},
     {"bills", "bills --begin \"YYYY-MM-DD HH:MM:SS\" --end \"...\" [--page N | --all [--csv FILE]]",
      RunBills},

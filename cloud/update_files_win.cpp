@@ -1,20 +1,12 @@
 #include <windows.h>
 
-#include <filesystem>
-
 #include "cloud/update_files.h"
+#include "encoding/wide_win.h"
 
 namespace tillora {
-namespace {
-
-std::wstring Wide(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())).wstring();
-}
-
-}  // namespace
 
 bool FileInUse(const std::string& path) {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = Utf8ToWide(path);
     if (GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
     const HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -24,7 +16,7 @@ bool FileInUse(const std::string& path) {
 }
 
 void ClearFileAttributes(const std::string& path) {
-    SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(Utf8ToWide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 }  // namespace tillora

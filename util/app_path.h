@@ -7,8 +7,10 @@ namespace tillora {
 // The platform's path delimiter ("/" here, "\" on Windows).
 char PathDelim();
 
-// The program folder with a trailing delimiter: the folder of the running
-// executable, or the one set with SetAppPath (--app-dir).
+// The program folder with a trailing delimiter: the one set with SetAppPath
+// (--app-dir); else the folder of the running executable, or for a program
+// installed on Linux (PREFIX/bin beside PREFIX/share/tillora) the user's data
+// folder $XDG_DATA_HOME/tillora (~/.local/share/tillora), made on first use.
 std::string GetAppPath();
 
 // Points the program folder elsewhere (tests, several desks on one machine).

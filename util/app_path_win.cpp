@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "encoding/wide_win.h"
 #include "util/app_path.h"
 
 namespace tillora {
@@ -15,15 +16,20 @@ std::string ProgramBaseName() {
 }
 
 std::string ExecutableFile() {
-    wchar_t buffer[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    const std::u8string utf8 = std::filesystem::path(std::wstring(buffer, n)).u8string();
-    return std::string(utf8.begin(), utf8.end());
+    // A path longer than the buffer comes back cut short; grow until it fits.
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD n = 0;
+    while ((n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()))) ==
+           buffer.size()) {
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(n);
+    return WideToUtf8(buffer);
 }
 
-std::string ExecutableFolder() {
-    const std::string file = ExecutableFile();
-    return file.substr(0, file.find_last_of("\\/"));
+// The executable's folder: a Windows install keeps its files beside the program.
+std::string DefaultAppFolder() {
+    return WideToUtf8(std::filesystem::path(Utf8ToWide(ExecutableFile())).parent_path().wstring());
 }
 
 }  // namespace tillora

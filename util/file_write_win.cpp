@@ -2,6 +2,7 @@
 // sddl.h needs windows.h before it
 #include <sddl.h>
 
+#include "encoding/wide_win.h"
 #include "util/file_write.h"
 
 namespace tillora {
@@ -18,7 +19,8 @@ constexpr const char* kOwnerOnlySddl = "D:P(A;;FA;;;OW)(A;;FA;;;SY)";
 }  // namespace
 
 std::string WriteFileDurably(const std::string& path, std::string_view bytes, FileAccess access) {
-    const std::string temp = path + ".tmp";
+    const std::wstring target = Utf8ToWide(path);
+    const std::wstring temp = target + L".tmp";
     SECURITY_ATTRIBUTES ownerOnly{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
     if (access == FileAccess::OwnerOnly &&
         !ConvertStringSecurityDescriptorToSecurityDescriptorA(
@@ -26,8 +28,8 @@ std::string WriteFileDurably(const std::string& path, std::string_view bytes, Fi
         return Failure(path);
     }
     // CREATE_ALWAYS keeps the security of a file left by an earlier run.
-    DeleteFileA(temp.c_str());
-    HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0,
+    DeleteFileW(temp.c_str());
+    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0,
                            ownerOnly.lpSecurityDescriptor ? &ownerOnly : nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     const std::string openError = h == INVALID_HANDLE_VALUE ? Failure(path) : std::string();
@@ -40,20 +42,20 @@ std::string WriteFileDurably(const std::string& path, std::string_view bytes, Fi
     const std::string error = ok ? std::string() : Failure(path);
     CloseHandle(h);
     if (!ok) {
-        DeleteFileA(temp.c_str());
+        DeleteFileW(temp.c_str());
         return error;
     }
-    if (!MoveFileExA(temp.c_str(), path.c_str(),
+    if (!MoveFileExW(temp.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const std::string moveError = Failure(path);
-        DeleteFileA(temp.c_str());
+        DeleteFileW(temp.c_str());
         return moveError;
     }
     return "OK";
 }
 
 std::string AppendFileDurably(const std::string& path, std::string_view bytes) {
-    HANDLE h = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    HANDLE h = CreateFileW(Utf8ToWide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return Failure(path);
     DWORD written = 0;

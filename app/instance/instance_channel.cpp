@@ -3,6 +3,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include "app/instance/instance_name.h"
+
 namespace tillora {
 namespace {
 
@@ -11,6 +13,10 @@ constexpr int kConnectWaitMs = 1000;
 constexpr qint64 kMaxCommandBytes = 256;
 
 }  // namespace
+
+QString InstanceChannelName(const QString& title) {
+    return QString::fromStdString(SessionChannelName(title.toStdString()));
+}
 
 InstanceChannel::InstanceChannel(const QString& title, QObject* parent)
     : QObject(parent), name_(InstanceChannelName(title)), server_(new QLocalServer(this)) {

@@ -27,7 +27,7 @@ TEST(CliBasic, VersionAndUsage) {
     TempAppDir dir;
     const auto version = RunCli(GetAppPath(), {"version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "version=V20191121\n");
+    EXPECT_EQ(version.out, "version=V20191121\napp_dir=" + GetAppPath() + "\n");
     EXPECT_EQ(RunCli(GetAppPath(), {"no-such-command"}).exitCode, 2);
     EXPECT_EQ(RunCli(GetAppPath(), {"--help"}).exitCode, 0);
 }

@@ -18,6 +18,7 @@ TEST(Gbk, UndecodableBytesBecomeQuestionMarks) {
     EXPECT_EQ(GbkToUtf8("a\xFF"
                         "b"),
               "a?b");
+    EXPECT_EQ(GbkToUtf8("\xCA\xD5\xBF"), "收?");  // a character cut short
     EXPECT_EQ(Utf8ToGbk("a\xC3"
                         "b"),
               "a?b");
