@@ -54,9 +54,11 @@ bool HotKey(std::string_view value) {
     return value[0] == 'F' && value[1] != '0' && WholeNumberIn(value.substr(1), 1, 12);
 }
 
+// "COMn", or a device path as it stands (USB adapters, virtual pairs).
 bool ComPort(std::string_view value) {
-    return value.empty() ||
-           (value.size() == 4 && value.substr(0, 3) == "COM" && value[3] >= '1' && value[3] <= '9');
+    if (value.empty() || value.front() == '/' || value.starts_with("\\\\.\\")) return true;
+    return value.size() > 3 && value.substr(0, 3) == "COM" && value[3] != '0' &&
+           WholeNumberIn(value.substr(3), 1, 255);
 }
 
 bool YesNo(std::string_view value) {
@@ -105,8 +107,8 @@ constexpr StoredFieldDef kFields[] = {
     {"UseWholeKeyHook", &TReVavPara::UseWholeKeyHook, "自动识别付款码", YesNo, "须为 Y 或 N"},
     {"NetPaySound", &TReVavPara::NetPaySound, "语音提示", YesNo, "须为 Y 或 N"},
     {"SpyLdType", &TReVavPara::SpyLdType, "识别方式", AmountSource, "须为 N、V、O、G 或 P"},
-    {"RcvComPort", &TReVavPara::RcvComPort, "接收串口", ComPort, "须为空或 COM1 至 COM9"},
-    {"SendComPort", &TReVavPara::SendComPort, "转发串口", ComPort, "须为空或 COM1 至 COM9"},
+    {"RcvComPort", &TReVavPara::RcvComPort, "接收串口", ComPort, "须为空、COMn 或设备路径"},
+    {"SendComPort", &TReVavPara::SendComPort, "转发串口", ComPort, "须为空、COMn 或设备路径"},
     {"DisComRate", &TReVavPara::DisComRate, "波特率", BaudRate, "须为 2400、4800、9600 或 19200"},
     {"PrtDrvName", &TReVavPara::PrtDrvName, "驱动名称", nullptr, nullptr},
     {"PrtDrvPaperSize", &TReVavPara::PrtDrvPaperSize, "打印纸宽", PaperWidth, "须为 58、76 或 80"},
