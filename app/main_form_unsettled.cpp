@@ -8,6 +8,7 @@
 #include "app/pop_window.h"
 #include "payment/off_ui_thread.h"
 #include "payment/unsettled_form.h"
+#include "print/receipt_printer.h"
 #include "ui/sk_msg_box.h"
 
 namespace tillora {
@@ -46,6 +47,11 @@ void TfSkMainForm::ReportRecovery(const std::vector<RecoveryResult>& results) {
                      QString::fromStdString(PaymentTimeText(result.payment)),
                      QString::fromStdString(result.received));
         if (!result.detail.empty()) text += "\r\n" + QString::fromStdString(result.detail);
+        if (para_.SkAutoPrtBill == "Y" && !para_.PrtDrvName.empty()) {
+            const std::string printed = PrintReceipt(RecoveredReceiptRequest(result), para_);
+            if (printed != "OK")
+                text += QStringLiteral("\r\n小票打印失败：") + QString::fromStdString(printed);
+        }
         SkMsgInfo(text, this);
     }
 }

@@ -18,12 +18,6 @@ constexpr const char* kCollectBackColor = "6050900";
 constexpr const char* kCollectFontColor = "16777215";
 constexpr const char* kCollectPosNo = "SK";
 
-std::string PayKindName(int kind) {
-    if (kind == kCodeWeChat) return "微信";
-    if (kind == kCodeAlipay) return "支付宝";
-    return "未知";
-}
-
 std::string ReceiptTime(const Clock& clock) {
     const std::tm t = LocalTime(clock.Now());
     char text[80];

@@ -41,4 +41,10 @@ void PayTypeForChannel(int kind, const std::string& channel, std::string& payTyp
     }
 }
 
+std::string PayKindName(int kind) {
+    if (kind == kCodeWeChat) return "微信";
+    if (kind == kCodeAlipay) return "支付宝";
+    return "未知";
+}
+
 }  // namespace tillora

@@ -13,6 +13,9 @@ inline constexpr int kCodeUnknown = -1;
 // characters; the rest of the code is not examined.
 int ClassifyPaymentCode(const std::string& code);
 
+// The kind's name as receipts print it: "微信", "支付宝", "未知".
+std::string PayKindName(int kind);
+
 // Sets `payType` from the channel ("G", "S", "L", "D") and the code kind.
 // An unknown channel, or kind -1 outside channel "D", leaves it unchanged.
 // The Saobei channel ("S") yields "L" types and Leshua ("L") "S" types, which

@@ -207,4 +207,12 @@ std::string PaymentTimeText(const UnsettledPayment& payment) {
     return text;
 }
 
+std::vector<std::string> RecoveredReceiptRequest(const RecoveryResult& result) {
+    std::string time = PaymentTimeText(result.payment);
+    std::replace(time.begin(), time.end(), '-', '/');
+    return {"SkTypeCn=" + PayKindName(ClassifyPaymentCode(result.payment.customerCode)),
+            "SkAmount=" + result.payment.total, "SkFlowNo=" + result.payment.outTradeNo,
+            "SkOperDate=" + time};
+}
+
 }  // namespace tillora

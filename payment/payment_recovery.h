@@ -63,4 +63,8 @@ std::string RecoveryOutcomeText(RecoveryOutcome outcome);
 // "YYYY-MM-DD HH:MM:SS" local time of the payment's start.
 std::string PaymentTimeText(const UnsettledPayment& payment);
 
+// The receipt request ("name=value" lines) of a payment recovery found paid:
+// the amount sent, the desk's order number, the time the payment started.
+std::vector<std::string> RecoveredReceiptRequest(const RecoveryResult& result);
+
 }  // namespace tillora

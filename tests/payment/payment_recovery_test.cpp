@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fake_pay_steps.h"
+#include "local_time_point.h"
 #include "payclient/pay_journal.h"
 #include "payclient/pay_lock.h"
 #include "payclient/pay_marker.h"
@@ -131,6 +132,22 @@ TEST(PaymentRecovery, RunningPaymentIsNotTouchedAndAmountMismatchIsSaid) {
     EXPECT_NE(paid.detail.find("金额不符：请求 12.50 元，服务器 99.00 元"), std::string::npos)
         << paid.detail;
     EXPECT_TRUE(ListUnsettledPayments().empty());
+}
+
+// A payment found paid prints the amount sent, the desk's order number and
+// the time the payment started, as the collection's own receipt would.
+TEST(PaymentRecovery, ReceiptOfARecoveredPayment) {
+    RecoveryResult result;
+    result.outcome = RecoveryOutcome::Paid;
+    result.payment.customerCode = "134567890123456789";
+    result.payment.outTradeNo = "ReVav-10001-20250102030405";
+    result.payment.total = "12.50";
+    result.payment.startedAt = LocalTimePoint(2025, 1, 2, 3, 4, 5);
+    result.received = "12.00";
+    EXPECT_EQ(RecoveredReceiptRequest(result),
+              (std::vector<std::string>{"SkTypeCn=微信", "SkAmount=12.50",
+                                        "SkFlowNo=ReVav-10001-20250102030405",
+                                        "SkOperDate=2025/01/02 03:04:05"}));
 }
 
 }  // namespace
