@@ -10,8 +10,8 @@ namespace tillora::cli {
 
 void PrintBillRow(const TBillRow& row) {
     PrintValue("row", row.OperDate + "|" + row.OutTradeNo + "|" + std::to_string(row.iStatus) +
-                          "|" + FormatAmountYuan(row.PayAmt) + "|" + row.doPrint + "|" + row.doReturn + "|" +
-                          std::to_string(row.PayChannel));
+                          "|" + FormatAmountYuan(row.PayAmt) + "|" + row.doPrint + "|" +
+                          row.doReturn + "|" + std::to_string(row.PayChannel));
 }
 
 int RunAllBills(const Options& options) {

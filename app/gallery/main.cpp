@@ -13,12 +13,8 @@ using namespace tillora;
 
 // Every group of shots; a new window lists its function here.
 const std::vector<GalleryShots (*)()> kGalleryGroups = {
-    KitGalleryShots,
-    DialogGalleryShots,
-    GridGalleryShots,
-    MainWindowGalleryShots,
-    PaymentGalleryShots,
-    SettingsGalleryShots,
+    KitGalleryShots,        DialogGalleryShots,  GridGalleryShots,
+    MainWindowGalleryShots, PaymentGalleryShots, SettingsGalleryShots,
 };
 
 }  // namespace

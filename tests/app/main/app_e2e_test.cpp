@@ -18,8 +18,8 @@
 #include "capture/ocr_tesseract_page.h"
 #include "capture/screen_grab.h"
 #include "desktop_session.h"
-#include "pty_pair.h"
 #include "platform/screen_capture.h"
+#include "pty_pair.h"
 #include "sandbox_process.h"
 
 namespace tillora::test {
@@ -395,8 +395,8 @@ std::string PopWindowAmount(const std::string& pop, const std::string& folder) {
     };
     const int width = value("WIDTH") - kPopLogoWidth;
     QImage shown;
-    if (CaptureScreenRect(*CreateScreenCapture(), value("X") + kPopLogoWidth, value("Y"),
-                          width, value("HEIGHT"), shown) != "OK" ||
+    if (CaptureScreenRect(*CreateScreenCapture(), value("X") + kPopLogoWidth, value("Y"), width,
+                          value("HEIGHT"), shown) != "OK" ||
         !shown.save(QString::fromStdString(folder + "pop.bmp"), "BMP")) {
         return "";
     }
