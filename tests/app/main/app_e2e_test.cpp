@@ -156,6 +156,18 @@ protected:
         return reached;
     }
 
+    // Esc is ignored while the payment's progress dialog is still closing:
+    // press it until the customer-code dialog has gone.
+    static bool EscapeDialog() {
+        const bool gone = WaitUntil([] {
+            if (DialogActive()) DesktopSession::Key("Escape");
+            Pause(300ms);
+            return DialogGone();
+        });
+        Pause(400ms);
+        return gone;
+    }
+
     // Scanner: the code typed fast, then Enter.
     static void Scan(const std::string& code) {
         DesktopSession::Type(code, kScannerDelayMs);
@@ -261,9 +273,8 @@ TEST_F(AppE2eTest, FixedAmountHookFloatingWindowAndHotKey) {
     ASSERT_TRUE(Settled(DialogActive)) << DesktopSession::ActiveWindowName();
     Scan(kWeChatCode);
     ASSERT_TRUE(WaitPaidCount(1)) << sandbox_->Log();
-    Pause(500ms);
-    DesktopSession::Key("Escape");  // the dialog stays open for the next customer
-    ASSERT_TRUE(Settled(DialogGone)) << DesktopSession::ActiveWindowName();
+    // The dialog stays open for the next customer; Esc closes it.
+    ASSERT_TRUE(EscapeDialog()) << DesktopSession::ActiveWindowName();
 
     DesktopSession::Activate(main);
     DesktopSession::Type("7", kHandDelayMs);
@@ -290,9 +301,7 @@ TEST_F(AppE2eTest, FixedAmountHookFloatingWindowAndHotKey) {
     Scan(kWeChatCode);
     ASSERT_TRUE(WaitPaidCount(3)) << sandbox_->Log();
     EXPECT_EQ(PaidTotals(), std::vector<std::string>({"5.00", "7.00", "5.00"}));
-    Pause(500ms);
-    DesktopSession::Key("Escape");
-    ASSERT_TRUE(Settled(DialogGone)) << DesktopSession::ActiveWindowName();
+    ASSERT_TRUE(EscapeDialog()) << DesktopSession::ActiveWindowName();
 
     SendWindowCommand("Fm_minsize");
     ASSERT_TRUE(WaitUntil([] { return !DesktopSession::WindowVisible(kMainWindow); }));
