@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -87,8 +88,11 @@ void CliProcess::Pause(int ms) {
 }
 
 CliRun RunCli(const std::string& appDir, const std::vector<std::string>& words) {
-    const std::string outPath = appDir + "/cli.out";
-    const std::string errPath = appDir + "/cli.err";
+    // Files of their own, so that runs from several threads never mix.
+    static std::atomic<int> runs{0};
+    const std::string name = appDir + "/cli-" + std::to_string(++runs);
+    const std::string outPath = name + ".out";
+    const std::string errPath = name + ".err";
     const pid_t pid = StartCli(appDir, words, outPath, errPath);
     int status = 0;
     waitpid(pid, &status, 0);
