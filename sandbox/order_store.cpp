@@ -113,6 +113,9 @@ std::string OrderStore::Open(const std::string& path) {
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
         return "cannot open " + path + ": " + sqlite3_errmsg(db_);
     }
+    // Tests and tools read the store while the sandbox runs: wait for their
+    // read to end instead of failing the payment with "database is locked".
+    sqlite3_busy_timeout(db_, 5000);
     char* error = nullptr;
     if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string text = "cannot prepare " + path + ": " + (error ? error : "");

@@ -38,6 +38,7 @@ std::map<std::string, StoredOrder> ReadOrders(const std::string& dataDir) {
         sqlite3_close(db);
         return orders;
     }
+    sqlite3_busy_timeout(db, 5000);  // the sandbox may be writing
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, "SELECT client_no, state FROM orders", -1, &statement, nullptr);
     while (statement && sqlite3_step(statement) == SQLITE_ROW) {

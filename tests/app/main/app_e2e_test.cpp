@@ -114,6 +114,8 @@ protected:
         sqlite3* db = nullptr;
         const std::string path = sandbox_->dataDir() + "/orders.db";
         if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            // The sandbox may be writing the order this very moment.
+            sqlite3_busy_timeout(db, 5000);
             sqlite3_stmt* query = nullptr;
             sqlite3_prepare_v2(db, "SELECT total FROM orders WHERE state = 'paid' ORDER BY id", -1,
                                &query, nullptr);
