@@ -42,21 +42,46 @@ std::string_view DropCurrencySign(std::string_view text) {
     return text;
 }
 
-// A label ends at its last colon; words before the last space are a label
-// when they hold anything but digits and dots (digits alone may be a number
-// the engine split, which the clean-up below joins as it always did).
+// A word that may be (part of) the number: digits, separators and letters O
+// the engine read for 0, with at least one digit unless it is a lone
+// separator.
+bool IsNumberWord(std::string_view word) {
+    bool hasDigit = false;
+    bool hasLetter = false;
+    for (char c : word) {
+        if (IsDigit(c)) {
+            hasDigit = true;
+        } else if (c == 'O' || c == 'o') {
+            hasLetter = true;
+        } else if (c != '.' && c != ',') {
+            return false;
+        }
+    }
+    return hasDigit || !hasLetter;
+}
+
+// A label ends at its last colon. Without one, the number is the run of
+// number words at the end of the line (the engine splits "19,762.26" as
+// "19, 762.26"), a currency sign may start it, and the words before it are a
+// label ("Total", a character cut at the left edge).
 std::string_view DropLabelAndCurrency(std::string_view text) {
     for (std::string_view colon : {":", "\xEF\xBC\x9A" /* ： */}) {
         if (const auto at = text.rfind(colon); at != std::string_view::npos) {
             text = TrimBlanksAndControls(text.substr(at + colon.size()));
         }
     }
-    text = DropCurrencySign(text);
-    if (const auto space = text.rfind(' '); space != std::string_view::npos) {
-        const std::string_view before = TrimBlanksAndControls(text.substr(0, space));
-        if (!OnlyDigitsAndDots(before)) text = TrimBlanksAndControls(text.substr(space + 1));
+    std::size_t numberStart = text.size();
+    for (std::size_t wordEnd = text.size(); wordEnd > 0;) {
+        const auto space = text.rfind(' ', wordEnd - 1);
+        const std::size_t wordStart = space == std::string_view::npos ? 0 : space + 1;
+        const std::string_view word = text.substr(wordStart, wordEnd - wordStart);
+        const std::string_view bare = DropCurrencySign(word);
+        if (!bare.empty() && !IsNumberWord(bare)) break;
+        numberStart = wordStart;
+        if (bare.size() != word.size() || space == std::string_view::npos) break;
+        wordEnd = space;
     }
-    return DropCurrencySign(text);
+    return DropCurrencySign(TrimBlanksAndControls(text.substr(numberStart)));
 }
 
 // "1,234.50" -> "1234.50" when every comma stands before a group of three
@@ -80,6 +105,13 @@ std::string DropThousandsSeparators(std::string text) {
         plain += group;
     }
     return plain + text.substr(wholeEnd);
+}
+
+// "9 32" with no point anywhere: the gap may be a decimal point the engine
+// missed, and joining the halves would charge a hundred times the amount.
+bool MayBeLostPoint(std::string_view line, std::size_t space) {
+    const std::string_view after = line.substr(space + 1);
+    return line.find('.') == std::string_view::npos && !after.empty() && after.size() <= 2;
 }
 
 void ReplaceFirstLetterO(std::string& text) {
@@ -119,10 +151,16 @@ std::string FormatFen(std::int64_t fen) {
 
 std::string OcrTextToAmount(std::string_view text) {
     std::string line(DropLabelAndCurrency(TrimBlanksAndControls(text)));
-    if (const auto space = line.find(' '); space != std::string::npos) line.erase(space, 1);
+    if (const auto space = line.find(' '); space != std::string::npos) {
+        if (MayBeLostPoint(line, space)) return FormatFen(0);
+        line.erase(space, 1);
+    }
     ReplaceFirstLetterO(line);
     ReplaceFirstLetterO(line);
-    const std::optional<std::int64_t> fen = ParseAmountFen(DropThousandsSeparators(line));
+    line = DropThousandsSeparators(line);
+    // No till shows "063.07": it is the end of a number cut short.
+    if (line.size() > 1 && line[0] == '0' && IsDigit(line[1])) return FormatFen(0);
+    const std::optional<std::int64_t> fen = ParseAmountFen(line);
     return FormatFen(fen && *fen > 0 ? *fen : 0);
 }
 

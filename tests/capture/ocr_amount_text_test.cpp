@@ -16,7 +16,8 @@ TEST(OcrTextToAmountTest, CleansUpAndKeepsOnlyCertainPositiveAmounts) {
         {"12.50", "12.50"},
         {"12.5\n", "12.50"},
         {"  128.00 \n\f", "128.00"},
-        {"12 50", "1250.00"},     // the first space is removed
+        {"12 500", "12500.00"},   // the first space is removed
+        {"12 50", "0.00"},        // unless it may be a lost decimal point
         {"1 2.5 0", "0.00"},      // only the first
         {"12.50\n3.00", "0.00"},  // two lines are no number
         {"O.5O", "0.50"},         // two letters O read as 0
@@ -49,6 +50,19 @@ TEST(OcrTextToAmountTest, CleansUpAndKeepsOnlyCertainPositiveAmounts) {
          "7.50"},  // 合计：
         {"Total 99.99", "99.99"},
         {"it 1 2.5 0", "0.00"},
+        {"19, 762.26", "19762.26"},  // the engine splits after a separator
+        {"it 19, 762.26", "19762.26"},
+        {"\xC2\xA5"
+         "57, 063.07",
+         "57063.07"},
+        {"\xC2\xA5"
+         "9 32",
+         "0.00"},
+        {"\xC2\xA5"
+         "57 , 063.07",
+         "0.00"},            // two blanks: not one number
+        {"063.07", "0.00"},  // the end of a number cut short
+        {"Total 1O.50", "10.50"},
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(OcrTextToAmount(c.read), c.amount) << "read: " << c.read;
