@@ -1,4 +1,5 @@
-// OCR of the amount over the rendered corpus: exact reads, wrong reads
+// OCR of the amount over the rendered corpus and the check corpus drawn
+// from other amounts, faces and placements: exact reads, wrong reads
 // (a number other than the one shown) and time per tick, for the timer's
 // recognition and for the plain recipe it replaced (whitelist, no picture
 // preparation, a new engine per pass, an enlarged second pass only when
@@ -165,14 +166,17 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     const QDir dir(folder.path());
     const auto corpus = tillora::test::OcrCorpus();
+    const auto checkCorpus = tillora::test::OcrCheckCorpus();
 
     tillora::TTesseractPage page;
-    Run(
-        "prepared, one engine", corpus, dir,
-        [&page](const std::string& path) { return tillora::OcrImageAmount(path, page).amount; },
-        listMisses);
+    const Reader prepared = [&page](const std::string& path) {
+        return tillora::OcrImageAmount(path, page).amount;
+    };
+    Run("prepared, one engine", corpus, dir, prepared, listMisses);
+    Run("prepared, check corpus", checkCorpus, dir, prepared, listMisses);
     if (!app.arguments().contains("--no-plain")) {
         Run("plain recipe", corpus, dir, PlainRecipe, listMisses);
+        Run("plain recipe, check corpus", checkCorpus, dir, PlainRecipe, listMisses);
     }
     RunTicks(dir, 40);
     if (qEnvironmentVariableIsSet("DISPLAY")) RunScreenCopies();

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <span>
 
 #include "capture/ocr_amount_text.h"
 #include "capture/ocr_image_prep.h"
@@ -21,9 +21,11 @@ const char kScaledFileName[] = "TmpScaleBmp.Bmp";
 constexpr double kSecondPassFactor = 1.5;
 // Below this the engine guesses; a guessed digit is a wrong charge.
 constexpr float kMinDigitConfidence = 70;
-// Text heights the picture is read at, in pixels: the engine reads digits and
-// the decimal point best at the first; the others cross-check it.
-constexpr int kTextHeights[] = {40, 30, 52};
+// Readings of the picture prepared in different ways. The engine's confident
+// mistakes (a bold 0 read as 6 or 8, a small 9 as 5, a 7 as 1) differ from
+// one preparation to another, so an amount all of them agree on is the one
+// shown.
+constexpr OcrPreparation kReadings[] = {{40, false}, {36, true}, {24, false}};
 
 QString FromPath(const std::string& path) {
     return QString::fromStdString(path);
@@ -50,29 +52,25 @@ std::string AmountOf(const TOcrPass& pass) {
     return DigitsCertain(pass) ? OcrTextToAmount(pass.text) : "0.00";
 }
 
-// Reads the image at the first text height; a different answer at the
-// second is doubt, which a third reading settles by majority.
+// Reads the image every way until two readings differ, which gives "0.00".
+// The pass returned is the first, which tells a blank region.
 TOcrPass RecognizeFile(const std::string& imagePath, TTesseractPage& page, std::string& amount) {
     QImage image;
     if (!image.load(FromPath(imagePath))) {
         return {"无法读取图像文件【" + imagePath + "】", "", {}};
     }
-    std::vector<std::string> amounts;
-    TOcrPass first;
-    for (int height : kTextHeights) {
-        TOcrPass pass =
-            page.Recognize(OcrTessdataPath(), kLanguage, PrepareOcrImage(image, height));
-        if (pass.status != "OK" || (amounts.empty() && IsBlankText(pass.text))) return pass;
-        if (amounts.empty()) first = pass;
-        amounts.push_back(AmountOf(pass));
-        if (amounts.size() < 2) continue;
-        const std::string& latest = amounts.back();
-        if (std::count(amounts.begin(), amounts.end(), latest) >= 2) {
-            amount = latest;
-            return first;
-        }
+    const auto read = [&](const OcrPreparation& how) {
+        return page.Recognize(OcrTessdataPath(), kLanguage, PrepareOcrImage(image, how));
+    };
+    const TOcrPass first = read(kReadings[0]);
+    if (first.status != "OK" || IsBlankText(first.text)) return first;
+    amount = AmountOf(first);
+    for (const OcrPreparation& how : std::span(kReadings).subspan(1)) {
+        if (amount == "0.00") break;
+        const TOcrPass other = read(how);
+        if (other.status != "OK") return other;
+        if (AmountOf(other) != amount) amount = "0.00";
     }
-    amount = "0.00";
     return first;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tillora {
 namespace {
@@ -115,9 +116,22 @@ std::pair<int, int> ClassMeans(const Histogram& counts, int threshold) {
             sizes[1] ? static_cast<int>(sums[1] / sizes[1]) : 255};
 }
 
+// Greys raised towards white by a square root: black stays black, the
+// anti-aliased edge of a stroke turns lighter.
+void ThinStrokes(QImage& grey) {
+    std::array<uchar, 256> lighter{};
+    for (int level = 0; level < 256; ++level) {
+        lighter[level] = static_cast<uchar>(std::lround(255.0 * std::sqrt(level / 255.0)));
+    }
+    for (int y = 0; y < grey.height(); ++y) {
+        uchar* row = grey.scanLine(y);
+        for (int x = 0; x < grey.width(); ++x) row[x] = lighter[row[x]];
+    }
+}
+
 }  // namespace
 
-QImage PrepareOcrImage(const QImage& capture, int textHeight) {
+QImage PrepareOcrImage(const QImage& capture, const OcrPreparation& how) {
     if (capture.isNull()) return BlankPicture();
     QImage grey = capture.convertToFormat(QImage::Format_Grayscale8);
     const Histogram counts = GreyHistogram(grey);
@@ -140,11 +154,12 @@ QImage PrepareOcrImage(const QImage& capture, int textHeight) {
     const QRect box = TextBox(grey, 127);
     if (box.isNull()) return BlankPicture();
     const double scale =
-        std::clamp(static_cast<double>(textHeight) / box.height(), 1.0, kMaxEnlargement);
-    const QImage text = grey.copy(box)
-                            .scaled(qRound(box.width() * scale), qRound(box.height() * scale),
-                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                            .convertToFormat(QImage::Format_Grayscale8);
+        std::clamp(static_cast<double>(how.textHeight) / box.height(), 1.0, kMaxEnlargement);
+    QImage text = grey.copy(box)
+                      .scaled(qRound(box.width() * scale), qRound(box.height() * scale),
+                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_Grayscale8);
+    if (how.thinStrokes) ThinStrokes(text);
     QImage framed(text.width() + 2 * kMarginPixels, text.height() + 2 * kMarginPixels,
                   QImage::Format_Grayscale8);
     framed.fill(255);

@@ -4,11 +4,18 @@
 
 namespace tillora {
 
+// How the region is prepared for one reading.
+struct OcrPreparation {
+    int textHeight = 40;  // pixels; the region is never made smaller
+    // The grey edges of the strokes lightened: strokes of small bold text
+    // part and the holes of 0, 6 and 8 open.
+    bool thinStrokes = false;
+};
+
 // The captured region made easy to read: grey levels, dark text on a white
 // background (light-on-dark text is inverted), cut to the text with a
-// white margin, and scaled so that the text is `textHeight` pixels high
-// (never made smaller). A region without contrast gives an empty white
-// picture.
-QImage PrepareOcrImage(const QImage& capture, int textHeight);
+// white margin, and scaled to the text height asked for. A region without
+// contrast gives an empty white picture.
+QImage PrepareOcrImage(const QImage& capture, const OcrPreparation& how);
 
 }  // namespace tillora

@@ -20,6 +20,11 @@ struct OcrSample {
 // Needs a QGuiApplication.
 std::vector<OcrSample> OcrCorpus();
 
+// As many samples drawn the same way from other amounts, faces, sizes and
+// placements: reading rules tuned on the corpus above are checked here, so
+// that they are not merely fitted to it.
+std::vector<OcrSample> OcrCheckCorpus();
+
 // One amount in a region of `width` × `height`, black on white, 24 px.
 QImage RenderAmount(const QString& text, int width, int height);
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <vector>
 
 #include "capture/ocr_image_amount.h"
 #include "capture/ocr_tesseract_page.h"
@@ -26,23 +27,29 @@ protected:
     TTesseractPage page_;
 };
 
-// Every region of the corpus is read as shown or not at all: a wrong amount
-// would be a wrong charge.
+// Every region of both corpora is read as shown or not at all: a wrong
+// amount would be a wrong charge. The check corpus was not used to tune the
+// reading, so it tells whether the rules merely fit the corpus.
 TEST_F(OcrImageAmountTest, CorpusIsReadExactlyOrNotAtAll) {
-    const auto corpus = test::OcrCorpus();
-    int exact = 0;
-    for (const test::OcrSample& sample : corpus) {
-        const TOcrAmount read = Read(sample.image);
-        ASSERT_EQ(read.status, "OK") << sample.name.toStdString();
-        const QString amount = QString::fromStdString(read.amount);
-        if (amount == sample.expected) {
-            ++exact;
-        } else {
-            EXPECT_EQ(read.amount, "0.00") << "wrong read of " << sample.name.toStdString();
+    const struct {
+        const char* name;
+        std::vector<test::OcrSample> samples;
+        int minimumPercent;
+    } corpora[] = {{"corpus", test::OcrCorpus(), 97}, {"check corpus", test::OcrCheckCorpus(), 90}};
+    for (const auto& corpus : corpora) {
+        int exact = 0;
+        for (const test::OcrSample& sample : corpus.samples) {
+            const TOcrAmount read = Read(sample.image);
+            ASSERT_EQ(read.status, "OK") << sample.name.toStdString();
+            if (QString::fromStdString(read.amount) == sample.expected) {
+                ++exact;
+            } else {
+                EXPECT_EQ(read.amount, "0.00") << "wrong read of " << sample.name.toStdString();
+            }
         }
+        EXPECT_GE(exact * 100, static_cast<int>(corpus.samples.size()) * corpus.minimumPercent)
+            << corpus.name << ": " << exact << " of " << corpus.samples.size();
     }
-    EXPECT_GE(exact * 100, static_cast<int>(corpus.size()) * 97)
-        << exact << " of " << corpus.size();
 }
 
 // A region without digits reads 0.00 after both passes; the enlarged copy
