@@ -2,10 +2,12 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <cstdlib>
 
 #include "ui/sys_msg_box.h"
@@ -47,11 +49,15 @@ TfSkCapFormRegion::TfSkCapFormRegion(const QImage& snapshot, QWidget* parent)
     : QDialog(parent), SnapBitmap(snapshot) {
     setWindowTitle(QStringLiteral("区域截取"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setGeometry(0, 0, SnapBitmap.width(), SnapBitmap.height());
+    // The snapshot and every point kept here are in screen pixels, which the
+    // region names; with display scaling the window is smaller in Qt's units.
+    SnapBitmap.setDevicePixelRatio(QGuiApplication::primaryScreen()->devicePixelRatio());
+    const QRect shown(QPoint(0, 0), SnapBitmap.deviceIndependentSize().toSize());
+    setGeometry(shown);
 
     Image1 = new PaintedArea(
         this, [](const TfSkCapFormRegion& form, QWidget& area) { form.PaintImage(area); }, *this);
-    Image1->setGeometry(0, 0, SnapBitmap.width(), SnapBitmap.height());
+    Image1->setGeometry(shown);
     Image1->setMouseTracking(true);
     Image1->installEventFilter(this);
 
@@ -118,11 +124,13 @@ void TfSkCapFormRegion::PaintImage(QWidget& target) const {
     painter.drawImage(0, 0, SnapBitmap);
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(Qt::white);
+    const qreal scale = SnapBitmap.devicePixelRatio();
     if (Dragging) {
-        painter.drawRect(QRect(StartPt, EndPt).normalized());
+        painter.drawRect(QRectF(QPointF(StartPt) / scale, QPointF(EndPt) / scale).normalized());
     } else {
-        painter.drawLine(CrossPt.x(), 0, CrossPt.x(), target.height());
-        painter.drawLine(0, CrossPt.y(), target.width(), CrossPt.y());
+        const QPointF cross = QPointF(CrossPt) / scale;
+        painter.drawLine(QLineF(cross.x(), 0, cross.x(), target.height()));
+        painter.drawLine(QLineF(0, cross.y(), target.width(), cross.y()));
     }
 }
 
@@ -143,7 +151,10 @@ void TfSkCapFormRegion::Image1MouseDown(const QPoint& at) {
 }
 
 void TfSkCapFormRegion::Image1MouseMove(const QPoint& at) {
-    if (Panel1->geometry().adjusted(0, 0, 1, 1).contains(at)) MovePanelToOppositeCorner();
+    const QPointF shownAt = QPointF(at) / SnapBitmap.devicePixelRatio();
+    if (Panel1->geometry().adjusted(0, 0, 1, 1).contains(shownAt.toPoint())) {
+        MovePanelToOppositeCorner();
+    }
     if (Dragging) {
         EndPt = at;
         endX->setText(PointText("X", at.x()));
@@ -194,15 +205,18 @@ void TfSkCapFormRegion::keyPressEvent(QKeyEvent* event) {
 
 bool TfSkCapFormRegion::eventFilter(QObject* watched, QEvent* event) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
+    const auto screenPixel = [this, mouse] {
+        return (mouse->position() * SnapBitmap.devicePixelRatio()).toPoint();
+    };
     if (watched == Panel1 && event->type() == QEvent::MouseMove) {
         Panel1MouseMove();
     } else if (watched == Image1) {
         switch (event->type()) {
             case QEvent::MouseButtonPress:
-                Image1MouseDown(mouse->position().toPoint());
+                Image1MouseDown(screenPixel());
                 return true;
             case QEvent::MouseMove:
-                Image1MouseMove(mouse->position().toPoint());
+                Image1MouseMove(screenPixel());
                 return true;
             case QEvent::MouseButtonRelease:
                 Image1MouseUp();

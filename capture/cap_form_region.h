@@ -30,8 +30,9 @@ public:
     QString RegionText() const;
 
     QString OutFile;
-    QImage SnapBitmap;
+    QImage SnapBitmap;  // the whole screen, at the screen's pixel ratio
     bool Dragging = false;
+    // In screen pixels.
     QPoint StartPt;
     QPoint EndPt;
     QPoint CrossPt;

@@ -125,7 +125,9 @@ protected:
 TEST_F(RegionPickerTest, DragSavesTheSelectionAndReadsIt) {
     const std::string amountFile = dir_.File("amount.txt");
     std::ofstream(amountFile) << "128.00";
-    desktop_->Spawn({std::string(TILLORA_BIN_DIR) + "/test_amount_window", amountFile, "100", "200",
+    // The stand-in POS is not scaled, whatever the picker is.
+    desktop_->Spawn({"env", "-u", "QT_SCALE_FACTOR",
+                     std::string(TILLORA_BIN_DIR) + "/test_amount_window", amountFile, "100", "200",
                      "60", "30", "16"});
     ASSERT_NE(DesktopSession::WaitWindow("^POS amount$"), "");
     std::this_thread::sleep_for(500ms);
