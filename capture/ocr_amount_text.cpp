@@ -60,6 +60,21 @@ bool IsNumberWord(std::string_view word) {
     return hasDigit || !hasLetter;
 }
 
+// A minus sign, perhaps with a currency sign after it, ends the text before
+// the number ("- 7.50", "-¥ 7.50"): the amount is negative, not one to charge.
+bool EndsWithMinus(std::string_view label) {
+    label = TrimBlanksAndControls(label);
+    for (std::string_view sign : {"\xC2\xA5" /* ¥ */, "\xEF\xBF\xA5" /* ￥ */, "$"}) {
+        if (label.ends_with(sign))
+            label = TrimBlanksAndControls(label.substr(0, label.size() - sign.size()));
+    }
+    for (std::string_view minus : {"-", "\xE2\x88\x92" /* − */, "\xE2\x80\x93" /* – */,
+                                   "\xE2\x80\x94" /* — */, "\xEF\xBC\x8D" /* － */}) {
+        if (label.ends_with(minus)) return true;
+    }
+    return false;
+}
+
 // A label ends at its last colon. Without one, the number is the run of
 // number words at the end of the line (the engine splits "19,762.26" as
 // "19, 762.26"), a currency sign may start it, and the words before it are a
@@ -67,7 +82,13 @@ bool IsNumberWord(std::string_view word) {
 std::string_view DropLabelAndCurrency(std::string_view text) {
     for (std::string_view colon : {":", "\xEF\xBC\x9A" /* ： */}) {
         if (const auto at = text.rfind(colon); at != std::string_view::npos) {
-            text = TrimBlanksAndControls(text.substr(at + colon.size()));
+            // Between digits a colon is no label's end: a time, or a point
+            // read as a colon ("7:50").
+            const std::size_t after = at + colon.size();
+            if (at > 0 && IsDigit(text[at - 1]) && after < text.size() && IsDigit(text[after])) {
+                return {};
+            }
+            text = TrimBlanksAndControls(text.substr(after));
         }
     }
     std::size_t numberStart = text.size();
@@ -81,6 +102,7 @@ std::string_view DropLabelAndCurrency(std::string_view text) {
         if (bare.size() != word.size() || space == std::string_view::npos) break;
         wordEnd = space;
     }
+    if (EndsWithMinus(text.substr(0, numberStart))) return {};
     return DropCurrencySign(TrimBlanksAndControls(text.substr(numberStart)));
 }
 
@@ -107,11 +129,14 @@ std::string DropThousandsSeparators(std::string text) {
     return plain + text.substr(wholeEnd);
 }
 
-// "9 32" with no point anywhere: the gap may be a decimal point the engine
-// missed, and joining the halves would charge a hundred times the amount.
-bool MayBeLostPoint(std::string_view line, std::size_t space) {
-    const std::string_view after = line.substr(space + 1);
-    return line.find('.') == std::string_view::npos && !after.empty() && after.size() <= 2;
+// The engine splits one number only beside a separator ("19, 762.26",
+// "2468 .13"). Digits on both sides of the gap are two numbers: a quantity
+// and a price ("3 99.00"), or a decimal point the engine missed ("9 32");
+// joining them would charge a wrong amount.
+bool SplitAtSeparator(std::string_view line, std::size_t space) {
+    const auto isSeparator = [](char c) { return c == '.' || c == ','; };
+    return (space > 0 && isSeparator(line[space - 1])) ||
+           (space + 1 < line.size() && isSeparator(line[space + 1]));
 }
 
 void ReplaceFirstLetterO(std::string& text) {
@@ -152,7 +177,7 @@ std::string FormatFen(std::int64_t fen) {
 std::string OcrTextToAmount(std::string_view text) {
     std::string line(DropLabelAndCurrency(TrimBlanksAndControls(text)));
     if (const auto space = line.find(' '); space != std::string::npos) {
-        if (MayBeLostPoint(line, space)) return FormatFen(0);
+        if (!SplitAtSeparator(line, space)) return FormatFen(0);
         line.erase(space, 1);
     }
     ReplaceFirstLetterO(line);

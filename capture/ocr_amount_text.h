@@ -13,8 +13,9 @@ namespace tillora {
 // letters O read as 0) a label before the number ("合计:", "Total ") and a
 // currency sign are dropped, and thousands separators are removed where
 // they stand every three digits. Doubtful, hence "0.00": a first space
-// that may be a lost decimal point ("9 32"), and a whole part with a
-// leading 0 ("063.07", the end of a number cut short).
+// between two digits (a lost decimal point "9 32", a quantity "3 99.00"),
+// a minus sign before the number, a colon between digits ("7:50"), and a
+// whole part with a leading 0 ("063.07", the end of a number cut short).
 std::string OcrTextToAmount(std::string_view text);
 
 // Amount in fen of a plain decimal text: digits, then optionally "." and

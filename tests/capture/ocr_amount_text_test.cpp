@@ -16,9 +16,11 @@ TEST(OcrTextToAmountTest, CleansUpAndKeepsOnlyCertainPositiveAmounts) {
         {"12.50", "12.50"},
         {"12.5\n", "12.50"},
         {"  128.00 \n\f", "128.00"},
-        {"12 500", "12500.00"},   // the first space is removed
-        {"12 50", "0.00"},        // unless it may be a lost decimal point
-        {"1 2.5 0", "0.00"},      // only the first
+        {"12 500", "0.00"},   // digits both sides of a space: two numbers
+        {"3 99.00", "0.00"},  // a quantity beside the price
+        {"4 128.00", "0.00"},
+        {"12 50", "0.00"},  // or a lost decimal point
+        {"1 2.5 0", "0.00"},
         {"12.50\n3.00", "0.00"},  // two lines are no number
         {"O.5O", "0.50"},         // two letters O read as 0
         {"OOO", "0.00"},          // the third stays a letter
@@ -29,6 +31,13 @@ TEST(OcrTextToAmountTest, CleansUpAndKeepsOnlyCertainPositiveAmounts) {
         {"7.", "0.00"},
         {"7.505", "0.00"},  // three decimals: not an amount
         {"-7.50", "0.00"},
+        {"- 7.50", "0.00"},  // a minus sign before the number, even apart
+        {"-\xC2\xA5 7.50", "0.00"},
+        {"Total: \xE2\x88\x92 7.50", "0.00"},  // −
+        {"7:50", "0.00"},                      // a colon between digits is no label's end
+        {"12\xEF\xBC\x9A"
+         "50",
+         "0.00"},  // ：
         {"1e3", "0.00"},
         {"7,50", "0.00"},            // decimal comma: not ours
         {"12345678901.00", "0.00"},  // more digits than a till shows
