@@ -97,6 +97,26 @@ QRect TextBox(const QImage& grey, int threshold) {
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// A rule across the region (an underlined total, a grid line) is no text,
+// and the engine reads the digits above it wrongly ("7.50" as "1.50"): rows
+// with one dark run longer than the text is high and nearly as wide as all
+// ink are made white. No stroke of a digit is that long.
+void EraseRules(QImage& grey, int threshold) {
+    const QRect box = TextBox(grey, threshold);
+    if (box.isNull()) return;
+    const int minRun = std::max(box.height(), box.width() * 9 / 10);
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        uchar* row = grey.scanLine(y);
+        int run = 0;
+        int longest = 0;
+        for (int x = box.left(); x <= box.right(); ++x) {
+            run = row[x] <= threshold ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest >= minRun) std::fill_n(row, grey.width(), uchar{255});
+    }
+}
+
 QImage BlankPicture() {
     QImage blank(2 * kMarginPixels, 2 * kMarginPixels, QImage::Format_Grayscale8);
     blank.fill(255);
@@ -151,6 +171,7 @@ QImage PrepareOcrImage(const QImage& capture, const OcrPreparation& how) {
         StretchLevels(grey, darkMean, lightMean);
     }
 
+    EraseRules(grey, 127);
     const QRect box = TextBox(grey, 127);
     if (box.isNull()) return BlankPicture();
     const double scale =

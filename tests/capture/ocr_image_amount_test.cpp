@@ -3,7 +3,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <vector>
 
 #include "capture/ocr_image_amount.h"
@@ -49,6 +52,38 @@ TEST_F(OcrImageAmountTest, CorpusIsReadExactlyOrNotAtAll) {
         }
         EXPECT_GE(exact * 100, static_cast<int>(corpus.samples.size()) * corpus.minimumPercent)
             << corpus.name << ": " << exact << " of " << corpus.samples.size();
+    }
+}
+
+// Regions as tills show them beside or around the amount: a rule under it
+// must not turn a 7 into a 1, and a quantity beside it must not join it.
+TEST_F(OcrImageAmountTest, LinesAndNumbersBesideTheAmountGiveNoWrongAmount) {
+    const struct {
+        const char* face;
+        int size;
+        bool underline;
+        const char* shown;
+        const char* amount;
+    } cases[] = {
+        {"Noto Sans CJK SC", 42, true, "7.50", "7.50"},
+        {"DejaVu Sans", 46, true, "4,071.66", "4071.66"},
+        {"Nimbus Sans", 21, false, "3   99.00", "0.00"},
+        {"Nimbus Sans", 15, false, "3   803.47", "0.00"},
+    };
+    for (const auto& c : cases) {
+        QFont font(c.face);
+        font.setPixelSize(c.size);
+        font.setUnderline(c.underline);
+        const QFontMetrics metrics(font);
+        QImage image(metrics.horizontalAdvance(c.shown) + 16, metrics.height() + 8,
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(8, 4 + metrics.ascent(), c.shown);
+        painter.end();
+        EXPECT_EQ(Read(image).amount, c.amount) << c.size << "px " << c.face << " " << c.shown;
     }
 }
 
