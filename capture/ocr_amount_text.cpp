@@ -60,13 +60,16 @@ bool IsNumberWord(std::string_view word) {
     return hasDigit || !hasLetter;
 }
 
-// A minus sign, perhaps with a currency sign after it, ends the text before
-// the number ("- 7.50", "-¥ 7.50"): the amount is negative, not one to charge.
-bool EndsWithMinus(std::string_view label) {
+// A number in the label leaves it open which number is the amount
+// ("x2 36.80", "36.80 / 2"), and a minus sign ending it, perhaps with a
+// currency sign after it ("- 7.50", "-¥ 7.50"), makes the amount negative.
+bool DoubtfulLabel(std::string_view label) {
+    if (std::any_of(label.begin(), label.end(), IsDigit)) return true;
     label = TrimBlanksAndControls(label);
     for (std::string_view sign : {"\xC2\xA5" /* ¥ */, "\xEF\xBF\xA5" /* ￥ */, "$"}) {
-        if (label.ends_with(sign))
+        if (label.ends_with(sign)) {
             label = TrimBlanksAndControls(label.substr(0, label.size() - sign.size()));
+        }
     }
     for (std::string_view minus : {"-", "\xE2\x88\x92" /* − */, "\xE2\x80\x93" /* – */,
                                    "\xE2\x80\x94" /* — */, "\xEF\xBC\x8D" /* － */}) {
@@ -102,7 +105,7 @@ std::string_view DropLabelAndCurrency(std::string_view text) {
         if (bare.size() != word.size() || space == std::string_view::npos) break;
         wordEnd = space;
     }
-    if (EndsWithMinus(text.substr(0, numberStart))) return {};
+    if (DoubtfulLabel(text.substr(0, numberStart))) return {};
     return DropCurrencySign(TrimBlanksAndControls(text.substr(numberStart)));
 }
 

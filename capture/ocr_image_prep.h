@@ -14,9 +14,9 @@ struct OcrPreparation {
 
 // The captured region made easy to read: grey levels, dark text on a white
 // background (light-on-dark text is inverted), rules across it (an
-// underline, a grid line) erased, cut to the text with a
-// white margin, and scaled to the text height asked for. A region without
-// contrast gives an empty white picture.
+// underline, a grid line) erased, cut to the text with a white margin, and
+// scaled to the text height asked for. A region without contrast gives an
+// empty white picture.
 QImage PrepareOcrImage(const QImage& capture, const OcrPreparation& how);
 
 }  // namespace tillora

@@ -58,6 +58,8 @@ TEST(OcrTextToAmountTest, CleansUpAndKeepsOnlyCertainPositiveAmounts) {
          "7.50",
          "7.50"},  // 合计：
         {"Total 99.99", "99.99"},
+        {"x2 36.80", "0.00"},  // a number in the label: which is the amount?
+        {"36.80 / 2", "0.00"},
         {"it 1 2.5 0", "0.00"},
         {"19, 762.26", "19762.26"},  // the engine splits after a separator
         {"it 19, 762.26", "19762.26"},
