@@ -14,8 +14,9 @@ namespace tillora {
 // currency sign are dropped, and thousands separators are removed where
 // they stand every three digits. Doubtful, hence "0.00": a first space
 // between two digits (a lost decimal point "9 32", a quantity "3 99.00"),
-// a minus sign before the number, a colon between digits ("7:50"), and a
-// whole part with a leading 0 ("063.07", the end of a number cut short).
+// a number or a minus sign in the label before it ("x2 36.80", "- 7.50"), a
+// colon between digits ("7:50"), and a whole part with a leading 0
+// ("063.07", the end of a number cut short).
 std::string OcrTextToAmount(std::string_view text);
 
 // Amount in fen of a plain decimal text: digits, then optionally "." and
