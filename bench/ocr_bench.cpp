@@ -20,6 +20,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/bench_report.h"
 #include "capture/ocr_amount_text.h"
 #include "capture/ocr_capture.h"
 #include "capture/ocr_image_amount.h"
@@ -32,12 +33,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = tillora::bench::Steady;
 using Reader = std::function<std::string(const std::string& imagePath)>;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using tillora::bench::Ms;
 
 std::string PlainPass(const QImage& image) {
     TessBaseAPI* engine = TessBaseAPICreate();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/amount_text.h"
+
 namespace tillora {
 namespace {
 
@@ -33,8 +35,10 @@ bool OnlyDigitsAndDots(std::string_view text) {
     return true;
 }
 
+constexpr std::string_view kCurrencySigns[] = {"\xC2\xA5" /* ¥ */, "\xEF\xBF\xA5" /* ￥ */, "$"};
+
 std::string_view DropCurrencySign(std::string_view text) {
-    for (std::string_view sign : {"\xC2\xA5" /* ¥ */, "\xEF\xBF\xA5" /* ￥ */, "$"}) {
+    for (std::string_view sign : kCurrencySigns) {
         if (text.substr(0, sign.size()) == sign) {
             return TrimBlanksAndControls(text.substr(sign.size()));
         }
@@ -66,7 +70,7 @@ bool IsNumberWord(std::string_view word) {
 bool DoubtfulLabel(std::string_view label) {
     if (std::any_of(label.begin(), label.end(), IsDigit)) return true;
     label = TrimBlanksAndControls(label);
-    for (std::string_view sign : {"\xC2\xA5" /* ¥ */, "\xEF\xBF\xA5" /* ￥ */, "$"}) {
+    for (std::string_view sign : kCurrencySigns) {
         if (label.ends_with(sign)) {
             label = TrimBlanksAndControls(label.substr(0, label.size() - sign.size()));
         }
@@ -149,47 +153,27 @@ void ReplaceFirstLetterO(std::string& text) {
 }  // namespace
 
 std::optional<std::int64_t> ParseAmountFen(std::string_view text) {
-    const auto point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (whole.empty() || whole.size() > kMaxWholeDigits) return std::nullopt;
-    if (point != std::string_view::npos && (fraction.empty() || fraction.size() > 2)) {
+    // A point with nothing after it, or more whole digits than a till shows,
+    // is a misreading here.
+    if (text.ends_with('.') || text.substr(0, text.find('.')).size() > kMaxWholeDigits) {
         return std::nullopt;
     }
-    std::int64_t fen = 0;
-    for (char c : whole) {
-        if (!IsDigit(c)) return std::nullopt;
-        fen = fen * 10 + (c - '0');
-    }
-    fen *= 100;
-    std::int64_t scale = 10;
-    for (char c : fraction) {
-        if (!IsDigit(c)) return std::nullopt;
-        fen += (c - '0') * scale;
-        scale /= 10;
-    }
-    return fen;
-}
-
-std::string FormatFen(std::int64_t fen) {
-    const std::string cents = std::to_string(fen % 100);
-    return std::to_string(fen / 100) + "." + (cents.size() < 2 ? "0" + cents : cents);
+    return ParseAmountCents(text);
 }
 
 std::string OcrTextToAmount(std::string_view text) {
     std::string line(DropLabelAndCurrency(TrimBlanksAndControls(text)));
     if (const auto space = line.find(' '); space != std::string::npos) {
-        if (!SplitAtSeparator(line, space)) return FormatFen(0);
+        if (!SplitAtSeparator(line, space)) return FormatAmountCents(0);
         line.erase(space, 1);
     }
     ReplaceFirstLetterO(line);
     ReplaceFirstLetterO(line);
     line = DropThousandsSeparators(line);
     // No till shows "063.07": it is the end of a number cut short.
-    if (line.size() > 1 && line[0] == '0' && IsDigit(line[1])) return FormatFen(0);
+    if (line.size() > 1 && line[0] == '0' && IsDigit(line[1])) return FormatAmountCents(0);
     const std::optional<std::int64_t> fen = ParseAmountFen(line);
-    return FormatFen(fen && *fen > 0 ? *fen : 0);
+    return FormatAmountCents(fen && *fen > 0 ? *fen : 0);
 }
 
 }  // namespace tillora

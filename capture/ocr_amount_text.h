@@ -19,11 +19,8 @@ namespace tillora {
 // ("063.07", the end of a number cut short).
 std::string OcrTextToAmount(std::string_view text);
 
-// Amount in fen of a plain decimal text: digits, then optionally "." and
-// one or two digits; no sign, no blanks, no exponent. Locale-independent.
+// Amount in fen of a read number: a plain decimal (ParseAmountCents) with
+// one or two digits after a point, if any, and at most ten before it.
 std::optional<std::int64_t> ParseAmountFen(std::string_view text);
-
-// Fen as "0.00" text.
-std::string FormatFen(std::int64_t fen);
 
 }  // namespace tillora

@@ -59,8 +59,10 @@ TOcrPass RecognizeFile(const std::string& imagePath, TTesseractPage& page, std::
     if (!image.load(FromPath(imagePath))) {
         return {"无法读取图像文件【" + imagePath + "】", "", {}};
     }
+    const QImage text = CropOcrText(image);
+    const std::string dataPath = OcrTessdataPath();
     const auto read = [&](const OcrPreparation& how) {
-        return page.Recognize(OcrTessdataPath(), kLanguage, PrepareOcrImage(image, how));
+        return page.Recognize(dataPath, kLanguage, FrameOcrText(text, how));
     };
     const TOcrPass first = read(kReadings[0]);
     if (first.status != "OK" || IsBlankText(first.text)) return first;

@@ -151,8 +151,8 @@ void ThinStrokes(QImage& grey) {
 
 }  // namespace
 
-QImage PrepareOcrImage(const QImage& capture, const OcrPreparation& how) {
-    if (capture.isNull()) return BlankPicture();
+QImage CropOcrText(const QImage& capture) {
+    if (capture.isNull()) return {};
     QImage grey = capture.convertToFormat(QImage::Format_Grayscale8);
     const Histogram counts = GreyHistogram(grey);
     const auto darkest = std::find_if(counts.begin(), counts.end(), [](long n) { return n > 0; });
@@ -160,7 +160,7 @@ QImage PrepareOcrImage(const QImage& capture, const OcrPreparation& how) {
         std::find_if(counts.rbegin(), counts.rend(), [](long n) { return n > 0; });
     const int low = static_cast<int>(darkest - counts.begin());
     const int high = 255 - static_cast<int>(lightest - counts.rbegin());
-    if (high - low < kMinContrast) return BlankPicture();
+    if (high - low < kMinContrast) return {};
 
     const int threshold = OtsuThreshold(counts);
     const auto [darkMean, lightMean] = ClassMeans(counts, threshold);
@@ -173,19 +173,22 @@ QImage PrepareOcrImage(const QImage& capture, const OcrPreparation& how) {
 
     EraseRules(grey, 127);
     const QRect box = TextBox(grey, 127);
-    if (box.isNull()) return BlankPicture();
+    return box.isNull() ? QImage() : grey.copy(box);
+}
+
+QImage FrameOcrText(const QImage& text, const OcrPreparation& how) {
+    if (text.isNull()) return BlankPicture();
     const double scale =
-        std::clamp(static_cast<double>(how.textHeight) / box.height(), 1.0, kMaxEnlargement);
-    QImage text = grey.copy(box)
-                      .scaled(qRound(box.width() * scale), qRound(box.height() * scale),
-                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                      .convertToFormat(QImage::Format_Grayscale8);
-    if (how.thinStrokes) ThinStrokes(text);
-    QImage framed(text.width() + 2 * kMarginPixels, text.height() + 2 * kMarginPixels,
+        std::clamp(static_cast<double>(how.textHeight) / text.height(), 1.0, kMaxEnlargement);
+    QImage scaled = text.scaled(qRound(text.width() * scale), qRound(text.height() * scale),
+                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_Grayscale8);
+    if (how.thinStrokes) ThinStrokes(scaled);
+    QImage framed(scaled.width() + 2 * kMarginPixels, scaled.height() + 2 * kMarginPixels,
                   QImage::Format_Grayscale8);
     framed.fill(255);
-    for (int y = 0; y < text.height(); ++y) {
-        std::copy_n(text.constScanLine(y), text.width(),
+    for (int y = 0; y < scaled.height(); ++y) {
+        std::copy_n(scaled.constScanLine(y), scaled.width(),
                     framed.scanLine(y + kMarginPixels) + kMarginPixels);
     }
     return framed;

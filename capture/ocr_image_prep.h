@@ -12,11 +12,15 @@ struct OcrPreparation {
     bool thinStrokes = false;
 };
 
-// The captured region made easy to read: grey levels, dark text on a white
-// background (light-on-dark text is inverted), rules across it (an
-// underline, a grid line) erased, cut to the text with a white margin, and
-// scaled to the text height asked for. A region without contrast gives an
+// The captured region made easy to read, done once for all readings: grey
+// levels, dark text on a white background (light-on-dark text is
+// inverted), rules across it (an underline, a grid line) erased, cut to the
+// text. A null image when the region has no contrast or no text.
+QImage CropOcrText(const QImage& capture);
+
+// The cut text prepared for one reading: scaled to the text height asked
+// for, strokes thinned if asked, in a white margin. A null text gives an
 // empty white picture.
-QImage PrepareOcrImage(const QImage& capture, const OcrPreparation& how);
+QImage FrameOcrText(const QImage& text, const OcrPreparation& how);
 
 }  // namespace tillora

@@ -34,7 +34,7 @@ public:
     TTesseractPage(const TTesseractPage&) = delete;
     TTesseractPage& operator=(const TTesseractPage&) = delete;
 
-    // Reads a prepared picture (see PrepareOcrImage). `dataPath` is the
+    // Reads a prepared picture (see FrameOcrText). `dataPath` is the
     // folder holding "<language>.traineddata"; empty means the system's.
     TOcrPass Recognize(const std::string& dataPath, const std::string& language,
                        const QImage& picture);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "capture/ocr_amount_text.h"
+#include "util/amount_text.h"
 
 namespace tillora {
 namespace {
@@ -87,8 +88,8 @@ TEST(ParseAmountFenTest, PlainDecimalOnly) {
     for (const char* bad : {"", " 1", "1 ", "+1", "1.", ".1", "1.234", "1,5", "0x10", "1e2"}) {
         EXPECT_FALSE(ParseAmountFen(bad).has_value()) << bad;
     }
-    EXPECT_EQ(FormatFen(5), "0.05");
-    EXPECT_EQ(FormatFen(123456), "1234.56");
+    EXPECT_EQ(FormatAmountCents(5), "0.05");
+    EXPECT_EQ(FormatAmountCents(123456), "1234.56");
 }
 
 }  // namespace
