@@ -2,28 +2,28 @@
 
 #include <unistd.h>
 
-#include "app/dm_revav.h"
+#include "app/app_data.h"
 #include "capture/region_capture.h"
 #include "cloud/program_update.h"
+#include "cloud/update_dialogs.h"
 #include "cloud/update_job.h"
-#include "cloud/yun_update_dialogs.h"
 #include "config/service_config.h"
-#include "payment/sk_bar_code.h"
+#include "payment/customer_code_dialog.h"
 #include "settings/account_api.h"
-#include "settings_ui/sk_para_set.h"
+#include "settings_ui/settings_window.h"
 #include "util/app_path.h"
 #include "util/system_info.h"
 
 namespace tillora {
 
-MainFormServices MakeAppServices(TDmReVav& dataModule) {
-    MainFormServices services;
-    services.para = &dataModule.ReVavPara;
+MainWindowServices MakeAppServices(AppData& dataModule) {
+    MainWindowServices services;
+    services.para = &dataModule.SettingsRecord;
     services.ownExeName = GetProcessExeName(static_cast<long>(getpid()));
 
     // Owns nothing of the window's: the program may end while it runs.
     services.checkProgramUpdate = [](std::uint32_t color, const std::string& userId) {
-        const UpdateCheckResult result = TDmReVav::CheckProgramUpdate(color, userId);
+        const UpdateCheckResult result = AppData::CheckProgramUpdate(color, userId);
         return StartupUpdateResult{result.status, result.downloaded, result.installFailed};
     };
     services.accountLogin = [](const std::string& userId, const std::string& password) {
@@ -36,8 +36,8 @@ MainFormServices MakeAppServices(TDmReVav& dataModule) {
         return dataModule.CollectPayment(payType, "AliBarcodePay", code, amountInOut, orderNo);
     };
     services.customerCodeDialog = [&dataModule](QWidget* parent, const std::string& amount) {
-        auto dialog = std::make_unique<TfSkBarCode>(
-            dataModule.ReVavPara,
+        auto dialog = std::make_unique<CustomerCodeDialog>(
+            dataModule.SettingsRecord,
             [&dataModule](const std::string& payType, const std::string& command,
                           const std::string& code, std::string& amountInOut, std::string& orderNo) {
                 return dataModule.CollectPayment(payType, command, code, amountInOut, orderNo);
@@ -49,8 +49,8 @@ MainFormServices MakeAppServices(TDmReVav& dataModule) {
 
     services.paraSetDialog = [&dataModule](QWidget* parent, bool billPage,
                                            std::function<void()> showMain) {
-        ParaSetServices paraSet = DefaultParaSetServices(dataModule.ReVavPara);
-        paraSet.versionText = TDmReVav::VersionText();
+        SettingsWindowServices paraSet = DefaultSettingsWindowServices(dataModule.SettingsRecord);
+        paraSet.versionText = AppData::VersionText();
         paraSet.showMain = std::move(showMain);
         paraSet.captureRegion = PickRegionAndRead;
         paraSet.collectPayment = [&dataModule](const std::string& payType,
@@ -58,7 +58,7 @@ MainFormServices MakeAppServices(TDmReVav& dataModule) {
                                                std::string& amount, std::string& orderNo) {
             return dataModule.CollectPayment(payType, command, code, amount, orderNo);
         };
-        auto dialog = std::make_unique<TfSkParaSet>(std::move(paraSet), parent);
+        auto dialog = std::make_unique<SettingsWindow>(std::move(paraSet), parent);
         dialog->OpenOnBillPage = billPage;
         return std::unique_ptr<QDialog>(std::move(dialog));
     };

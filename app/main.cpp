@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/app_data.h"
 #include "app/app_services.h"
-#include "app/dm_revav.h"
 #include "app/instance/instance_channel.h"
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "app/off_ui_thread.h"
 #include "app/single_instance.h"
 #include "config/service_config.h"
-#include "ui/sys_msg_box.h"
+#include "ui/system_message_box.h"
 #include "util/app_path.h"
 
 int main(int argc, char** argv) {
@@ -28,15 +28,15 @@ int main(int argc, char** argv) {
     if (tillora::CheckSingleInstance(tillora::kAppTitle, channel)) return 0;
     const tillora::ServiceConfigLoad config = tillora::CurrentServiceConfig();
     if (config.status != "OK") {
-        tillora::SysMsgInfo(QString::fromStdString(config.status));
+        tillora::SystemInfoBox(QString::fromStdString(config.status));
         return 1;
     }
 
-    tillora::TDmReVav dataModule;
-    tillora::TfSkMainForm mainForm(tillora::MakeAppServices(dataModule));
+    tillora::AppData dataModule;
+    tillora::MainWindow mainForm(tillora::MakeAppServices(dataModule));
     dataModule.SetDialogParent(&mainForm);
     QObject::connect(&channel, &tillora::InstanceChannel::MainCmd, &mainForm,
-                     &tillora::TfSkMainForm::MainCmd);
+                     &tillora::MainWindow::MainCmd);
     mainForm.show();
     const int exitCode = QApplication::exec();
     // Start-up work cut short by the exit may still run: end without

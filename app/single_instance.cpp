@@ -1,13 +1,13 @@
 #include "app/single_instance.h"
 
 #include "app/instance/instance_channel.h"
-#include "ui/sys_msg_box.h"
+#include "ui/system_message_box.h"
 
 namespace tillora {
 
 bool CheckSingleInstance(const QString& title, InstanceChannel& channel) {
     if (channel.Listen()) return false;
-    SysMsgInfo(QStringLiteral("【") + title + QStringLiteral("】已经启动,请不要重复执行！"));
+    SystemInfoBox(QStringLiteral("【") + title + QStringLiteral("】已经启动,请不要重复执行！"));
     return true;
 }
 

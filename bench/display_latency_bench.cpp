@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/main_form.h"
-#include "app/pop_window.h"
+#include "app/floating_window.h"
+#include "app/main_window.h"
 #include "capture/display_parse.h"
 #include "platform/fake/fake_platform.h"
 #include "pty_pair.h"
@@ -28,8 +28,8 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-MainFormServices InstantServices(TReVavPara& para, const std::string& settingsFile) {
-    MainFormServices services;
+MainWindowServices InstantServices(Settings& para, const std::string& settingsFile) {
+    MainWindowServices services;
     services.para = &para;
     services.settingsFileName = settingsFile;
     services.ownExeName = "tillora";
@@ -76,17 +76,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", failed.c_str());
         return 1;
     }
-    TReVavPara stored;
+    Settings stored;
     stored.UserId = "10001";
     stored.SpyLdType = "V";
     stored.RcvComPort = cable.second();
     stored.DisComRate = "9600";
     SaveSettings(dir + "/settings.dat", stored);
 
-    TReVavPara para;
+    Settings para;
     int status = 0;
     {
-        TfSkMainForm form(InstantServices(para, dir + "/settings.dat"));
+        MainWindow form(InstantServices(para, dir + "/settings.dat"));
         form.show();
         test::PtyEnd pos(cable.first());
         if (!Spin([&] { return !para.LoginUserId.empty(); }) || !pos.IsOpen()) {
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
             const std::string frame = DisplayTotalFrame(amount);
             pos.Write(frame);
             const auto written = Steady::now();
-            if (!Spin([&] { return form.PopWindow()->lbInfo->text().toStdString() == amount; })) {
+            if (!Spin([&] { return form.Floating()->lbInfo->text().toStdString() == amount; })) {
                 std::fprintf(stderr, "%s did not reach the floating window\n", amount.c_str());
                 status = 1;
                 break;

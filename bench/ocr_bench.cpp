@@ -102,7 +102,7 @@ double Median(std::vector<double> values) {
 
 void RunTicks(const QDir& folder, int ticks) {
     tillora::SetAppPath(folder.path().toStdString());
-    tillora::TReVavPara para;
+    tillora::Settings para;
     para.SpyLdType = "O";
     para.OcrRegion = "0,0,160,42";
     auto screen = std::make_unique<tillora::FakeScreenCapture>();
@@ -115,13 +115,13 @@ void RunTicks(const QDir& folder, int ticks) {
     }
     Clock::time_point sentAt;
     std::string sent;
-    tillora::TOcrCapture capture(para, std::move(screen),
-                                 {[] { return true; },
-                                  [&](const std::string& amount) {
-                                      sent = amount;
-                                      sentAt = Clock::now();
-                                  },
-                                  [] { return false; }});
+    tillora::OcrCapture capture(para, std::move(screen),
+                                {[] { return true; },
+                                 [&](const std::string& amount) {
+                                     sent = amount;
+                                     sentAt = Clock::now();
+                                 },
+                                 [] { return false; }});
     std::vector<double> blocked;
     std::vector<double> latency;
     for (int tick = 0; tick < ticks; ++tick) {
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     const auto corpus = tillora::test::OcrCorpus();
     const auto checkCorpus = tillora::test::OcrCheckCorpus();
 
-    tillora::TTesseractPage page;
+    tillora::TesseractPage page;
     const Reader prepared = [&page](const std::string& path) {
         return tillora::OcrImageAmount(path, page).amount;
     };

@@ -32,7 +32,7 @@ std::string NextOrder() {
     return "ReVav-10001-B" + std::to_string(++counter);
 }
 
-void RunPayments(benchmark::State& state, const TPayUrlDef& urls, const PayEnv& env) {
+void RunPayments(benchmark::State& state, const PayEndpoints& urls, const PayEnv& env) {
     for (auto _ : state) {
         const PayBarCodeResult result = PayBarCode(urls, "", "W", "", "测试小店", "10001", "SK",
                                                    NextOrder(), "134567890123450000", "12.50", env);

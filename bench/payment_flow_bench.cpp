@@ -17,8 +17,8 @@
 #include "config/service_config.h"
 #include "payclient/pay_operations.h"
 #include "payment/collect_payment.h"
-#include "payment/pos_sc_process.h"
-#include "payment/sk_bar_code.h"
+#include "payment/customer_code_dialog.h"
+#include "payment/payment_progress_dialog.h"
 #include "sandbox_process.h"
 #include "util/app_path.h"
 
@@ -36,7 +36,7 @@ public:
     Steady::time_point onWire;
     Steady::time_point replied;
 
-    PayBarCodeResult BarCode(const TPayUrlDef& urls, const std::string& markerTag,
+    PayBarCodeResult BarCode(const PayEndpoints& urls, const std::string& markerTag,
                              const std::string& payType, const std::string& storeId,
                              const std::string& storeName, const std::string& dogNo,
                              const std::string& posNo, const std::string& outTradeNo,
@@ -57,7 +57,7 @@ public:
 struct Quiet : PaymentVoice, PaymentReceipt, PaymentMessages {
     std::string failure;
     void Announce(const std::string&, const std::string&) override {}
-    std::string Print(const std::vector<std::string>&, const TReVavPara&) override { return "OK"; }
+    std::string Print(const std::vector<std::string>&, const Settings&) override { return "OK"; }
     void ShowInfo(const std::string& text) override { failure = text; }
 };
 
@@ -69,7 +69,7 @@ bool PaymentRounds(int rounds) {
     }
     SetAppPath(sandbox.appDir());
     ReloadCurrentServiceConfig();
-    TReVavPara settings;
+    Settings settings;
     settings.UserId = "10001";
     settings.StoreName = "bench";
     settings.NetPay = "G";
@@ -82,7 +82,7 @@ bool PaymentRounds(int rounds) {
         Quiet quiet;
         DialogCommandRunner runner(nullptr, steps, waiter);
         const CollectEnv env{runner, quiet, quiet, quiet, SystemClock()};
-        TfSkBarCode dialog(
+        CustomerCodeDialog dialog(
             settings, [&](const std::string& payType, const std::string& command,
                           const std::string& code, std::string& amount, std::string& orderNo) {
                 return CollectPayment(settings, payType, command, code, amount, orderNo, env);
@@ -92,12 +92,12 @@ bool PaymentRounds(int rounds) {
         Steady::time_point closed;
         QObject::connect(&dialog, &QDialog::finished, [&] { closed = Steady::now(); });
         QTimer::singleShot(0, &dialog, [&] {
-            dialog.eBarCode->setText("134567890123450000");
+            dialog.CodeEdit->setText("134567890123450000");
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
             enter = Steady::now();
-            QApplication::sendEvent(dialog.eBarCode, &press);
+            QApplication::sendEvent(dialog.CodeEdit, &press);
         });
-        if (dialog.exec() != TfSkBarCode::kModalPaid) {
+        if (dialog.exec() != CustomerCodeDialog::kModalPaid) {
             std::fprintf(stderr, "payment failed: %s\n", quiet.failure.c_str());
             return false;
         }

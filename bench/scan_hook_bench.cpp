@@ -24,7 +24,7 @@ class NoWindows final : public ScanHookHost {
 public:
     void CancelCustomerCodeDialog() override {}
     void BringMainToFront() override {}
-    void SendPopAmount(const std::string&) override {}
+    void SendFloatingAmount(const std::string&) override {}
     void AmountCollected(const std::string&) override {}
     bool CollectPayment(const std::string&, const std::string&, const std::string&) override {
         return true;
@@ -74,7 +74,7 @@ void BM_ScanHookDigitKey(benchmark::State& state) {
     ForegroundWindow window;
     if (!window.Ready()) return state.SkipWithError("no X display ($DISPLAY)");
     const auto process = CreateForegroundProcess();
-    TReVavPara para;
+    Settings para;
     para.CurAmount = "12.50";
     NoWindows host;
     ScanHook hook(para, host, "tillora", ForegroundExeNameOf(*process));

@@ -18,10 +18,10 @@
 #include "sandbox_process.h"
 #include "settings_ui/bill_grid.h"
 #include "settings_ui/grid_pager.h"
-#include "settings_ui/sk_para_set.h"
+#include "settings_ui/settings_window.h"
 #include "silent_server.h"
 #include "util/app_path.h"
-#include "widgets/tqv_rz_button.h"
+#include "widgets/flat_button.h"
 
 namespace tillora {
 namespace {
@@ -49,8 +49,8 @@ void SpinUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
     }
 }
 
-TReVavPara BenchPara() {
-    TReVavPara para;
+Settings BenchPara() {
+    Settings para;
     para.UserId = "10001";
     para.UserPass = "demo1234";
     para.LoginUserId = "10001";
@@ -61,12 +61,12 @@ TReVavPara BenchPara() {
 }
 
 void OpenToPainted(int rounds) {
-    TReVavPara para = BenchPara();
+    Settings para = BenchPara();
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
-        ParaSetServices services = DefaultParaSetServices(para);
+        SettingsWindowServices services = DefaultSettingsWindowServices(para);
         const Steady::time_point start = Steady::now();
-        TfSkParaSet window(services);
+        SettingsWindow window(services);
         PaintWatch watch(window);
         window.show();
         SpinUntil([&] { return watch.painted; });
@@ -83,17 +83,17 @@ bool PageTurns(int rounds) {
     }
     SetAppPath(sandbox.appDir());
     ReloadCurrentServiceConfig();
-    const TPayUrlDef urls = BuildPayUrlDef("");
+    const PayEndpoints urls = BuildPayUrlDef("");
     for (int i = 0; i < 30; ++i) {
         PayBarCode(urls, "", "W", "", "", "10001", "SK",
                    "ReVav-10001-20261217" + std::to_string(100000 + i), "134567890123450000",
                    std::to_string(i + 1) + ".00");
     }
-    TReVavPara para = BenchPara();
-    ParaSetServices services = DefaultParaSetServices(para);
+    Settings para = BenchPara();
+    SettingsWindowServices services = DefaultSettingsWindowServices(para);
     Steady::duration fetchTime{};
     const auto fetch = services.getFlowList;
-    services.getFlowList = [&fetchTime, fetch](std::vector<TBillRow>& rows, const std::string& user,
+    services.getFlowList = [&fetchTime, fetch](std::vector<BillRow>& rows, const std::string& user,
                                                const std::string& begin, const std::string& end,
                                                int index, int size) {
         const Steady::time_point start = Steady::now();
@@ -101,18 +101,18 @@ bool PageTurns(int rounds) {
         fetchTime = Steady::now() - start;
         return result;
     };
-    TfSkParaSet window(services);
+    SettingsWindow window(services);
     window.OpenOnBillPage = true;
     window.show();
     window.BtnSaaSMain->click();
     SpinUntil([&] { return !window.RequestRunning() && window.Pager(); });
-    TGridPager* pager = window.Pager();
+    GridPager* pager = window.Pager();
     if (!pager) return false;
     std::vector<double> totals;
     std::vector<double> clients;
     for (int i = 0; i < rounds; ++i) {
         SpinUntil([&] { return false; }, 30);  // let the totals fetch settle
-        TQvRzButton* button = pager->CurrentPage() == 1 ? pager->Next() : pager->First();
+        FlatButton* button = pager->CurrentPage() == 1 ? pager->Next() : pager->First();
         PaintWatch watch(*window.dgPayHis->viewport());
         const Steady::time_point start = Steady::now();
         button->click();
@@ -133,11 +133,11 @@ void StalledQuery() {
     sandbox.SetService("account", "BaseUrl", silent.Url("http", ""));
     SetAppPath(sandbox.appDir());
     ReloadCurrentServiceConfig();
-    TReVavPara para = BenchPara();
-    ParaSetServices services = DefaultParaSetServices(para);
+    Settings para = BenchPara();
+    SettingsWindowServices services = DefaultSettingsWindowServices(para);
     std::string shown;
     services.showInfo = [&shown](const QString& text) { shown = text.toStdString(); };
-    TfSkParaSet window(services);
+    SettingsWindow window(services);
     window.OpenOnBillPage = true;
     window.show();
     SpinUntil([] { return false; }, 200);

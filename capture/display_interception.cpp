@@ -13,13 +13,13 @@ namespace {
 
 const char kDefaultDisComRate[] = "2400";
 
-bool InterceptionOn(const TReVavPara& para) {
+bool InterceptionOn(const Settings& para) {
     return para.SpyLdType == "V";
 }
 
 }  // namespace
 
-int CorrectDisComRate(TReVavPara& para) {
+int CorrectDisComRate(Settings& para) {
     if (!IsIntStr(para.DisComRate)) para.DisComRate = kDefaultDisComRate;
     std::string_view text = TrimBlanks(para.DisComRate);
     if (text.starts_with('+')) text.remove_prefix(1);
@@ -28,10 +28,10 @@ int CorrectDisComRate(TReVavPara& para) {
     return rate;
 }
 
-DisplayInterception::DisplayInterception(TReVavPara& para, DisplayAmountOutput output,
+DisplayInterception::DisplayInterception(Settings& para, DisplayAmountOutput output,
                                          QObject* parent)
     : QObject(parent), para_(para), output_(std::move(output)) {
-    connect(&spComRcv, &TComm::ReceiveData, this, &DisplayInterception::spComRcvReceiveData);
+    connect(&spComRcv, &SerialLink::ReceiveData, this, &DisplayInterception::spComRcvReceiveData);
 }
 
 std::string DisplayInterception::OpenReceivingPort() {

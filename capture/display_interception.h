@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "capture/serial_comm.h"
-#include "settings/settings_record.h"
+#include "capture/serial_link.h"
+#include "settings/settings.h"
 
 namespace tillora {
 
@@ -25,7 +25,7 @@ class DisplayInterception : public QObject {
     Q_OBJECT
 
 public:
-    DisplayInterception(TReVavPara& para, DisplayAmountOutput output, QObject* parent = nullptr);
+    DisplayInterception(Settings& para, DisplayAmountOutput output, QObject* parent = nullptr);
 
     // The serial half of the start-up's capture: in mode "V" with a
     // receiving port, (re)opens it. "OK" (also when there is nothing to
@@ -39,17 +39,17 @@ public:
     // again for the next chunk.
     std::string ForwardToDisplay(const QByteArray& chunk);
 
-    TComm spComRcv;
-    TComm spComSend;
+    SerialLink spComRcv;
+    SerialLink spComSend;
     std::string DisplayBuf;
 
 private:
-    TReVavPara& para_;
+    Settings& para_;
     DisplayAmountOutput output_;
 };
 
 // DisComRate as a number; a text that is no whole number becomes "2400" in
 // the settings first.
-int CorrectDisComRate(TReVavPara& para);
+int CorrectDisComRate(Settings& para);
 
 }  // namespace tillora

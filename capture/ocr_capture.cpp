@@ -11,7 +11,7 @@
 
 namespace tillora {
 
-std::optional<TOcrRegion> ParseOcrRegion(const std::string& text) {
+std::optional<ScreenRegion> ParseOcrRegion(const std::string& text) {
     int fields[4] = {};
     for (int i = 0; i < 4; ++i) {
         const std::string field = GetSplitStr(text, ',', i);
@@ -21,28 +21,28 @@ std::optional<TOcrRegion> ParseOcrRegion(const std::string& text) {
     if (!GetSplitStr(text, ',', 4).empty() || fields[2] <= 0 || fields[3] <= 0) {
         return std::nullopt;
     }
-    return TOcrRegion{fields[0], fields[1], fields[2], fields[3]};
+    return ScreenRegion{fields[0], fields[1], fields[2], fields[3]};
 }
 
-TOcrCapture::TOcrCapture(const TReVavPara& para, std::unique_ptr<ScreenCapture> screen,
-                         OcrCaptureHooks hooks)
+OcrCapture::OcrCapture(const Settings& para, std::unique_ptr<ScreenCapture> screen,
+                       OcrCaptureHooks hooks)
     : para_(para), screen_(std::move(screen)), hooks_(std::move(hooks)) {
     TimerOcr.setInterval(kIntervalMs);
-    connect(&TimerOcr, &QTimer::timeout, this, &TOcrCapture::TimerOcrTimer);
+    connect(&TimerOcr, &QTimer::timeout, this, &OcrCapture::TimerOcrTimer);
 }
 
-TOcrCapture::~TOcrCapture() = default;
+OcrCapture::~OcrCapture() = default;
 
-bool TOcrCapture::Wanted(const TReVavPara& para) {
+bool OcrCapture::Wanted(const Settings& para) {
     return para.SpyLdType == "O" && !TrimBlanks(para.OcrRegion).empty();
 }
 
-void TOcrCapture::TimerOcrTimer() {
+void OcrCapture::TimerOcrTimer() {
     if (hooks_.paraSetOpen() || !hooks_.popWindowExists() || OcrBusy) return;
     if (TrimBlanks(para_.OcrRegion).empty()) return;
     // The region button stores only well-formed regions; a hand-edited one
     // that is not is left alone rather than read at a guessed place.
-    const std::optional<TOcrRegion> region = ParseOcrRegion(para_.OcrRegion);
+    const std::optional<ScreenRegion> region = ParseOcrRegion(para_.OcrRegion);
     if (!region) return;
     OcrBusy = true;
     QImage bitmap;
@@ -53,10 +53,10 @@ void TOcrCapture::TimerOcrTimer() {
         return;
     }
     reader_.Read(bitmap, GetAppPath() + "TmpOcrFile.bmp", this,
-                 [this](const TOcrAmount& result) { TickDone(result); });
+                 [this](const OcrAmount& result) { TickDone(result); });
 }
 
-void TOcrCapture::TickDone(const TOcrAmount& result) {
+void OcrCapture::TickDone(const OcrAmount& result) {
     // A failing capture or engine fails every tick alike: log the change only.
     if (result.status != lastStatus_ && result.status != "OK") WriteLog("OCR: " + result.status);
     lastStatus_ = result.status;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "capture/ocr_reader.h"
-#include "settings/settings_record.h"
+#include "settings/settings.h"
 
 namespace tillora {
 
@@ -23,28 +23,27 @@ struct OcrCaptureHooks {
 
 // Region text "left,top,width,height" as four integers with a positive
 // width and height; nothing for anything else.
-struct TOcrRegion {
+struct ScreenRegion {
     int left = 0;
     int top = 0;
     int width = 0;
     int height = 0;
 };
-std::optional<TOcrRegion> ParseOcrRegion(const std::string& text);
+std::optional<ScreenRegion> ParseOcrRegion(const std::string& text);
 
 // Amount capture by OCR: every 1.5 s the region of the POS screen named by
 // the setting OcrRegion is copied (on this thread, a few milliseconds) and
 // read on the reader's worker; the amount goes to the floating window.
 // Ticks never overlap, and do nothing while the settings window is open.
-class TOcrCapture : public QObject {
+class OcrCapture : public QObject {
 public:
     static constexpr int kIntervalMs = 1500;
 
-    TOcrCapture(const TReVavPara& para, std::unique_ptr<ScreenCapture> screen,
-                OcrCaptureHooks hooks);
-    ~TOcrCapture() override;
+    OcrCapture(const Settings& para, std::unique_ptr<ScreenCapture> screen, OcrCaptureHooks hooks);
+    ~OcrCapture() override;
 
     // Whether the settings ask for OCR capture: mode "O" and a region.
-    static bool Wanted(const TReVavPara& para);
+    static bool Wanted(const Settings& para);
 
     void TimerOcrTimer();
 
@@ -52,9 +51,9 @@ public:
     bool OcrBusy = false;
 
 private:
-    void TickDone(const TOcrAmount& result);
+    void TickDone(const OcrAmount& result);
 
-    const TReVavPara& para_;
+    const Settings& para_;
     std::unique_ptr<ScreenCapture> screen_;
     OcrCaptureHooks hooks_;
     OcrReader reader_;

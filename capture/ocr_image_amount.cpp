@@ -39,8 +39,8 @@ bool IsBlankText(const std::string& text) {
 }
 
 // Every word with a digit in it was read with confidence.
-bool DigitsCertain(const TOcrPass& pass) {
-    for (const TOcrWord& word : pass.words) {
+bool DigitsCertain(const OcrPass& pass) {
+    for (const OcrWord& word : pass.words) {
         const bool hasDigit = word.text.find_first_of("0123456789") != std::string::npos;
         if (hasDigit && word.confidence < kMinDigitConfidence) return false;
     }
@@ -48,13 +48,13 @@ bool DigitsCertain(const TOcrPass& pass) {
 }
 
 // The amount of one reading, "0.00" when the engine was not sure of it.
-std::string AmountOf(const TOcrPass& pass) {
+std::string AmountOf(const OcrPass& pass) {
     return DigitsCertain(pass) ? OcrTextToAmount(pass.text) : "0.00";
 }
 
 // Reads the image every way until two readings differ, which gives "0.00".
 // The pass returned is the first, which tells a blank region.
-TOcrPass RecognizeFile(const std::string& imagePath, TTesseractPage& page, std::string& amount) {
+OcrPass RecognizeFile(const std::string& imagePath, TesseractPage& page, std::string& amount) {
     QImage image;
     if (!image.load(FromPath(imagePath))) {
         return {"无法读取图像文件【" + imagePath + "】", "", {}};
@@ -64,21 +64,21 @@ TOcrPass RecognizeFile(const std::string& imagePath, TTesseractPage& page, std::
     const auto read = [&](const OcrPreparation& how) {
         return page.Recognize(dataPath, kLanguage, FrameOcrText(text, how));
     };
-    const TOcrPass first = read(kReadings[0]);
+    const OcrPass first = read(kReadings[0]);
     if (first.status != "OK" || IsBlankText(first.text)) return first;
     amount = AmountOf(first);
     for (const OcrPreparation& how : std::span(kReadings).subspan(1)) {
         if (amount == "0.00") break;
-        const TOcrPass other = read(how);
+        const OcrPass other = read(how);
         if (other.status != "OK") return other;
         if (AmountOf(other) != amount) amount = "0.00";
     }
     return first;
 }
 
-TOcrAmount ReadAmount(const std::string& imagePath, TTesseractPage& page) {
-    TOcrAmount result;
-    TOcrPass pass = RecognizeFile(imagePath, page, result.amount);
+OcrAmount ReadAmount(const std::string& imagePath, TesseractPage& page) {
+    OcrAmount result;
+    OcrPass pass = RecognizeFile(imagePath, page, result.amount);
     if (pass.status != "OK") {
         result.status = pass.status;
         return result;
@@ -87,8 +87,8 @@ TOcrAmount ReadAmount(const std::string& imagePath, TTesseractPage& page) {
         const std::string scaled =
             QFileInfo(FromPath(imagePath)).dir().filePath(kScaledFileName).toStdString();
         const std::string scaling = ScaleImageFile(imagePath, scaled, kSecondPassFactor);
-        pass = scaling == "OK" ? RecognizeFile(scaled, page, result.amount)
-                               : TOcrPass{scaling, "", {}};
+        pass =
+            scaling == "OK" ? RecognizeFile(scaled, page, result.amount) : OcrPass{scaling, "", {}};
         QFile::remove(FromPath(scaled));
         if (pass.status != "OK") {
             result.status = pass.status;
@@ -117,7 +117,7 @@ std::string ScaleImageFile(const std::string& source, const std::string& target,
     return "OK";
 }
 
-TOcrAmount OcrImageAmount(const std::string& imagePath, TTesseractPage& page) {
+OcrAmount OcrImageAmount(const std::string& imagePath, TesseractPage& page) {
     try {
         return ReadAmount(imagePath, page);
     } catch (const std::exception& e) {

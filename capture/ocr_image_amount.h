@@ -4,9 +4,9 @@
 
 namespace tillora {
 
-class TTesseractPage;
+class TesseractPage;
 
-struct TOcrAmount {
+struct OcrAmount {
     std::string amount = "0.00";  // "0.00" text; "0.00" when nothing valid was read
     std::string status;           // "OK" or the message
 };
@@ -24,6 +24,6 @@ std::string ScaleImageFile(const std::string& source, const std::string& target,
 // ("TmpScaleBmp.Bmp" beside the image, removed afterwards) runs when the
 // first reads nothing. A reading the engine is not sure of gives "0.00".
 // Never throws.
-TOcrAmount OcrImageAmount(const std::string& imagePath, TTesseractPage& page);
+OcrAmount OcrImageAmount(const std::string& imagePath, TesseractPage& page);
 
 }  // namespace tillora

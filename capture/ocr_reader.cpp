@@ -21,7 +21,7 @@ void OcrReader::Read(const QImage& capture, const std::string& imagePath, QObjec
     QMetaObject::invokeMethod(
         worker_,
         [this, capture, imagePath, receiver, done = std::move(done)] {
-            TOcrAmount result;
+            OcrAmount result;
             if (!capture.isNull() && !capture.save(QString::fromStdString(imagePath), "BMP")) {
                 result.status = "无法保存图像文件【" + imagePath + "】";
             } else {
@@ -33,10 +33,10 @@ void OcrReader::Read(const QImage& capture, const std::string& imagePath, QObjec
         Qt::QueuedConnection);
 }
 
-TOcrAmount ReadAmountAndWait(OcrReader& reader, const std::string& imagePath) {
+OcrAmount ReadAmountAndWait(OcrReader& reader, const std::string& imagePath) {
     QEventLoop loop;
-    TOcrAmount answer;
-    reader.Read(QImage(), imagePath, &loop, [&](const TOcrAmount& result) {
+    OcrAmount answer;
+    reader.Read(QImage(), imagePath, &loop, [&](const OcrAmount& result) {
         answer = result;
         loop.quit();
     });

@@ -14,7 +14,7 @@ namespace tillora {
 // long as the reader, so the thread that asks never waits for the engine.
 class OcrReader {
 public:
-    using Done = std::function<void(const TOcrAmount&)>;
+    using Done = std::function<void(const OcrAmount&)>;
 
     OcrReader();
     // Waits for a read in progress; its answer is dropped.
@@ -30,11 +30,11 @@ public:
 private:
     QThread thread_;
     QObject* worker_;
-    TTesseractPage page_;  // used on the worker thread only
+    TesseractPage page_;  // used on the worker thread only
 };
 
 // Reads one image file on a worker while the calling thread keeps handling
 // its events, and returns the answer.
-TOcrAmount ReadAmountAndWait(OcrReader& reader, const std::string& imagePath);
+OcrAmount ReadAmountAndWait(OcrReader& reader, const std::string& imagePath);
 
 }  // namespace tillora

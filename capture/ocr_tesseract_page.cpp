@@ -21,8 +21,8 @@ struct TextDeleter {
 };
 using EngineText = std::unique_ptr<char, TextDeleter>;
 
-std::vector<TOcrWord> ReadWords(TessBaseAPI* engine) {
-    std::vector<TOcrWord> words;
+std::vector<OcrWord> ReadWords(TessBaseAPI* engine) {
+    std::vector<OcrWord> words;
     TessResultIterator* iterator = TessBaseAPIGetIterator(engine);
     if (!iterator) return words;
     TessPageIterator* page = TessResultIteratorGetPageIterator(iterator);
@@ -38,13 +38,13 @@ std::vector<TOcrWord> ReadWords(TessBaseAPI* engine) {
             words.back().confidence, TessResultIteratorConfidence(iterator, tesseract::RIL_SYMBOL));
     } while (TessPageIteratorNext(page, tesseract::RIL_SYMBOL));
     TessResultIteratorDelete(iterator);
-    std::erase_if(words, [](const TOcrWord& word) { return word.text.empty(); });
+    std::erase_if(words, [](const OcrWord& word) { return word.text.empty(); });
     return words;
 }
 
 }  // namespace
 
-bool TTesseractPage::EnsureEngine(const std::string& dataPath, const std::string& language) {
+bool TesseractPage::EnsureEngine(const std::string& dataPath, const std::string& language) {
     if (engine_ && dataPath == dataPath_ && language == language_) return true;
     ReleaseEngine();
     dataPath_ = dataPath;
@@ -61,16 +61,16 @@ bool TTesseractPage::EnsureEngine(const std::string& dataPath, const std::string
     return true;
 }
 
-void TTesseractPage::ReleaseEngine() {
+void TesseractPage::ReleaseEngine() {
     if (!engine_) return;
     TessBaseAPIEnd(engine_);
     TessBaseAPIDelete(engine_);
     engine_ = nullptr;
 }
 
-TOcrPass TTesseractPage::Recognize(const std::string& dataPath, const std::string& language,
-                                   const QImage& picture) {
-    TOcrPass pass;
+OcrPass TesseractPage::Recognize(const std::string& dataPath, const std::string& language,
+                                 const QImage& picture) {
+    OcrPass pass;
     if (!EnsureEngine(dataPath, language)) {
         pass.status = kInitError;
         return pass;

@@ -12,32 +12,32 @@ namespace tillora {
 
 // One word the engine read, with the lowest confidence (0–100) of its
 // characters.
-struct TOcrWord {
+struct OcrWord {
     std::string text;
     float confidence = 0;
 };
 
-struct TOcrPass {
+struct OcrPass {
     std::string status;  // "OK" or the message
     std::string text;    // the line as read, UTF-8
-    std::vector<TOcrWord> words;
+    std::vector<OcrWord> words;
 };
 
 // One Tesseract engine, set up for a single line of an amount. The engine
 // is made on the first use and kept for later ones (loading its language
 // data is the slow part); a different data path or language makes it anew.
 // Not for use from two threads at once.
-class TTesseractPage {
+class TesseractPage {
 public:
-    TTesseractPage() = default;
-    ~TTesseractPage() { ReleaseEngine(); }
-    TTesseractPage(const TTesseractPage&) = delete;
-    TTesseractPage& operator=(const TTesseractPage&) = delete;
+    TesseractPage() = default;
+    ~TesseractPage() { ReleaseEngine(); }
+    TesseractPage(const TesseractPage&) = delete;
+    TesseractPage& operator=(const TesseractPage&) = delete;
 
     // Reads a prepared picture (see FrameOcrText). `dataPath` is the
     // folder holding "<language>.traineddata"; empty means the system's.
-    TOcrPass Recognize(const std::string& dataPath, const std::string& language,
-                       const QImage& picture);
+    OcrPass Recognize(const std::string& dataPath, const std::string& language,
+                      const QImage& picture);
     void ReleaseEngine();
 
 private:

@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "capture/cap_form_region.h"
 #include "capture/ocr_reader.h"
+#include "capture/region_picker.h"
 #include "capture/screen_grab.h"
 #include "platform/screen_capture.h"
 
@@ -57,8 +57,8 @@ private:
 // when a positive amount was read in it (Amount above 0.00). The picker has
 // no owner: its caller's window is minimised meanwhile, and window managers
 // hide what a minimised window owns.
-TRegionCapture PickRegionAndRead(QWidget* /*parent*/, const QString& appDir) {
-    TRegionCapture result;
+RegionCapture PickRegionAndRead(QWidget* /*parent*/, const QString& appDir) {
+    RegionCapture result;
     const QString imageFile = QDir(appDir).filePath(kSnapFileName);
     QImage snapshot;
     std::string grabbed;
@@ -67,7 +67,7 @@ TRegionCapture PickRegionAndRead(QWidget* /*parent*/, const QString& appDir) {
         Wait(kHideSettleMs);
         grabbed = CaptureFullScreen(*CreateScreenCapture(), snapshot);
         if (grabbed == "OK") {
-            TfSkCapFormRegion picker(snapshot);
+            RegionPicker picker(snapshot);
             picker.OutFile = imageFile;
             if (picker.exec() == QDialog::Accepted) {
                 result.Picked = true;
@@ -82,7 +82,7 @@ TRegionCapture PickRegionAndRead(QWidget* /*parent*/, const QString& appDir) {
     if (!result.Picked) return result;
     if (QFile::exists(imageFile)) result.Image.load(imageFile);
     OcrReader reader;
-    const TOcrAmount read = ReadAmountAndWait(reader, imageFile.toStdString());
+    const OcrAmount read = ReadAmountAndWait(reader, imageFile.toStdString());
     result.Amount = QString::fromStdString(read.amount);
     result.Status = QString::fromStdString(read.status);
     return result;

@@ -70,7 +70,7 @@ int UsageError(const std::string& message) {
     return kExitUsage;
 }
 
-bool LoadSettingsOrReport(TReVavPara& settings) {
+bool LoadSettingsOrReport(Settings& settings) {
     const std::string status = LoadSettings("", settings);
     if (status == "OK") return true;
     std::cerr << status << '\n';

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings_record.h"
+#include "settings/settings.h"
 
 namespace tillora::cli {
 
@@ -43,6 +43,6 @@ int UsageError(const std::string& message);
 
 // Loads the settings; on failure prints the status on stderr and as
 // "status=..." and gives false.
-bool LoadSettingsOrReport(TReVavPara& settings);
+bool LoadSettingsOrReport(Settings& settings);
 
 }  // namespace tillora::cli

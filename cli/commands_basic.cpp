@@ -43,7 +43,7 @@ int RunVersion(const std::vector<std::string>& args) {
 namespace {
 
 int ShowSettings() {
-    TReVavPara record;
+    Settings record;
     const std::string status = LoadSettings("", record);
     if (status != "OK") {
         std::cerr << status << '\n';
@@ -58,7 +58,7 @@ int ShowSettings() {
 
 int SetSettings(const std::vector<std::string>& assignments) {
     if (assignments.empty()) return UsageError("usage: settings set Name=Value ...");
-    TReVavPara record;
+    Settings record;
     if (!LoadSettingsOrReport(record)) return kExitFailure;
     for (const std::string& assignment : assignments) {
         const auto eq = assignment.find('=');

@@ -8,14 +8,14 @@
 
 namespace tillora::cli {
 
-void PrintBillRow(const TBillRow& row) {
+void PrintBillRow(const BillRow& row) {
     PrintValue("row", row.OperDate + "|" + row.OutTradeNo + "|" + std::to_string(row.iStatus) +
                           "|" + FormatAmountYuan(row.PayAmt) + "|" + row.doPrint + "|" +
                           row.doReturn + "|" + std::to_string(row.PayChannel));
 }
 
 int RunAllBills(const Options& options) {
-    TReVavPara settings;
+    Settings settings;
     if (!LoadSettingsOrReport(settings)) return kExitFailure;
     const WholeBillRange range =
         FetchWholeBillRange(GetFlowList, settings.UserId, options.at("begin"), options.at("end"));
@@ -26,7 +26,7 @@ int RunAllBills(const Options& options) {
     PrintValue("status", status);
     PrintValue("total", std::to_string(range.rows.size()));
     PrintValue("totals", BillTotalsText(BillTotalsOf(range.rows)));
-    for (const TBillRow& row : range.rows) PrintBillRow(row);
+    for (const BillRow& row : range.rows) PrintBillRow(row);
     if (status != "OK") std::cerr << status << '\n';
     return status == "OK" ? kExitOk : kExitFailure;
 }

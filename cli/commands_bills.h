@@ -8,7 +8,7 @@
 namespace tillora::cli {
 
 // "row=OperDate|OutTradeNo|iStatus|PayAmt|doPrint|doReturn|PayChannel".
-void PrintBillRow(const TBillRow& row);
+void PrintBillRow(const BillRow& row);
 
 // Every bill of the range (all pages) with the totals; with "csv" also the
 // CSV file the bill page exports.

@@ -60,7 +60,7 @@ int RunUpdateCheck(const std::vector<std::string>& args) {
     if (const auto it = options->find("user-id"); it != options->end()) {
         userId = it->second;
     } else {
-        TReVavPara record;
+        Settings record;
         if (LoadSettings("", record) == "OK") userId = record.UserId;
     }
 

@@ -7,7 +7,7 @@
 
 #include "capture/display_interception.h"
 #include "capture/display_parse.h"
-#include "capture/serial_comm.h"
+#include "capture/serial_link.h"
 #include "cli/cli_command.h"
 #include "util/number_text.h"
 
@@ -50,7 +50,7 @@ int RunDisplaySend(const std::vector<std::string>& args) {
     if (!IsDisplayAmountText(amount) || !baud) return UsageError(kSendUsage);
 
     SerialApplication serial;
-    TComm port;
+    SerialLink port;
     const std::string opened = port.Open(options->at("port"), *baud);
     if (opened != "OK") {
         std::cerr << opened << '\n';
@@ -72,7 +72,7 @@ int RunDisplayWatch(const std::vector<std::string>& args) {
     if (!baud || !seconds) return UsageError(kWatchUsage);
 
     SerialApplication serial;
-    TReVavPara para;
+    Settings para;
     para.SpyLdType = "V";
     para.RcvComPort = options->at("port");
     para.SendComPort = options->count("forward") ? options->at("forward") : "";

@@ -10,10 +10,10 @@ namespace tillora::cli {
 
 int RunOcr(const std::vector<std::string>& args) {
     if (args.empty()) return UsageError("ocr: no image given");
-    TTesseractPage page;
+    TesseractPage page;
     int exitCode = kExitOk;
     for (const std::string& image : args) {
-        const TOcrAmount read = OcrImageAmount(image, page);
+        const OcrAmount read = OcrImageAmount(image, page);
         std::cout << "file=" << image << " amount=" << read.amount << " status=" << read.status
                   << '\n';
         if (read.status != "OK") exitCode = kExitFailure;

@@ -19,7 +19,7 @@ constexpr const char* kPosNo = "SK";
 
 // --pay-type when given; otherwise the channel's pay type for the code's kind
 // (WeChat Pay when there is no code, as the bill list checks orders).
-std::string ChoosePayType(const Options& options, const TReVavPara& settings, int kind) {
+std::string ChoosePayType(const Options& options, const Settings& settings, int kind) {
     if (options.count("pay-type")) return options.at("pay-type");
     std::string payType;
     PayTypeForChannel(kind, settings.NetPay, payType);
@@ -40,7 +40,7 @@ int RunBarcode(const std::vector<std::string>& args) {
     const std::string& code = options->at("code");
     const auto amount = NormaliseAmountText(options->at("amount"));
     if (!amount) return UsageError("--amount must be a decimal amount such as 12.50");
-    TReVavPara settings;
+    Settings settings;
     if (!LoadSettingsOrReport(settings)) return kExitFailure;
     const std::string payType = ChoosePayType(*options, settings, ClassifyPaymentCode(code));
     if (payType.empty()) {
@@ -71,7 +71,7 @@ int RunBarcode(const std::vector<std::string>& args) {
 int RunQuery(const std::vector<std::string>& args) {
     const auto options = ParseOptions(args, {"order", "trade-no"}, {"pay-type"});
     if (!options) return UsageError("usage: query --order O --trade-no T [--pay-type T]");
-    TReVavPara settings;
+    Settings settings;
     if (!LoadSettingsOrReport(settings)) return kExitFailure;
     std::string tradeNo = options->at("trade-no");
     const PayQueryResult result =
@@ -98,7 +98,7 @@ int RunRefund(const std::vector<std::string>& args) {
     if (!amount || *amount == "0.00") {
         return UsageError("--amount must be a decimal amount of at least 0.01 such as 12.50");
     }
-    TReVavPara settings;
+    Settings settings;
     if (!LoadSettingsOrReport(settings)) return kExitFailure;
     const std::string status =
         PayRefund(BuildPayUrlDef(""), options->at("pay-type"), settings.UserId, kPosNo,
@@ -110,7 +110,7 @@ int RunRefund(const std::vector<std::string>& args) {
 int RunCancel(const std::vector<std::string>& args) {
     const auto options = ParseOptions(args, {"order", "trade-no", "pay-type"}, {});
     if (!options) return UsageError("usage: cancel --order O --trade-no T --pay-type T");
-    TReVavPara settings;
+    Settings settings;
     if (!LoadSettingsOrReport(settings)) return kExitFailure;
     const std::string status =
         CancelPayOrder(BuildPayUrlDef(""), options->at("pay-type"), settings.UserId,
@@ -122,7 +122,7 @@ int RunCancel(const std::vector<std::string>& args) {
 int RunLogin(const std::vector<std::string>& args) {
     const auto options = ParseOptions(args, {}, {"user", "password", "shop"});
     if (!options) return UsageError("usage: login [--user U --password P --shop S]");
-    TReVavPara settings;
+    Settings settings;
     if (!LoadSettingsOrReport(settings)) return kExitFailure;
     // Without options it logs in as the start-up does: stored account, no shop name.
     const auto value = [&](const char* name, const std::string& fallback) {
@@ -144,14 +144,14 @@ int RunBills(const std::vector<std::string>& args) {
     if (options->count("all")) return RunAllBills(*options);
     const std::string page = options->count("page") ? options->at("page") : "0";
     if (!IsIntStr(page) || std::stoi(page) < 0) return UsageError(usage);
-    TReVavPara settings;
+    Settings settings;
     if (!LoadSettingsOrReport(settings)) return kExitFailure;
-    std::vector<TBillRow> rows;
+    std::vector<BillRow> rows;
     const FlowListResult result = GetFlowList(rows, settings.UserId, options->at("begin"),
                                               options->at("end"), std::stoi(page), kBillPageSize);
     PrintValue("status", result.status);
     PrintValue("total", std::to_string(result.total));
-    for (const TBillRow& row : rows) PrintBillRow(row);
+    for (const BillRow& row : rows) PrintBillRow(row);
     return StatusExit(result.status);
 }
 

@@ -12,7 +12,7 @@
 #include "payment/collect_payment.h"
 #include "payment/payment_code.h"
 #include "print/receipt_printer.h"
-#include "sound/thread_sound.h"
+#include "sound/voice_player.h"
 #include "sound/wav_player.h"
 #include "util/amount_text.h"
 
@@ -76,7 +76,7 @@ public:
     std::string received;
 
     std::string RunPaymentCommand(const std::string& payType, const std::string& command,
-                                  const TPayUrlDef& urls, const TAliTranPara& record,
+                                  const PayEndpoints& urls, const PaymentRecord& record,
                                   std::string& amount, std::string& receivedAmount,
                                   std::string& orderNo, std::string& info) override {
         outTradeNo = record.OutTradeNo;
@@ -94,7 +94,7 @@ private:
 class CliVoice : public PaymentVoice {
 public:
     void Announce(const std::string& amount, const std::string& key) override {
-        TThreadSound announcement(CreateSystemWavPlayer(), std::make_shared<std::mutex>());
+        VoicePrompt announcement(CreateSystemWavPlayer(), std::make_shared<std::mutex>());
         announcement.SetPrompt(amount, key);
         announcement.Start();
         announcement.WaitFor();
@@ -104,8 +104,7 @@ public:
 // Qt's printing needs a GUI application; without a display it draws offscreen.
 class CliReceipt : public PaymentReceipt {
 public:
-    std::string Print(const std::vector<std::string>& request,
-                      const TReVavPara& settings) override {
+    std::string Print(const std::vector<std::string>& request, const Settings& settings) override {
         if (!QGuiApplication::instance()) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
                 qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -151,7 +150,7 @@ struct Collected {
 
 Collected Collect(const std::string& payType, const std::string& command, const std::string& code,
                   const std::string& amount, const std::string& orderNo, bool cancelUnconfirmed,
-                  const TReVavPara& settings) {
+                  const Settings& settings) {
     PayClientSteps steps;
     SleepingWaiter waiter;
     CliHost host(steps, cancelUnconfirmed);
@@ -176,7 +175,7 @@ Collected Collect(const std::string& payType, const std::string& command, const 
 
 // The pay type of a bill: its kind ("W" WeChat Pay, "A" Alipay) on the
 // configured channel.
-std::string BillPayType(const std::string& kind, const TReVavPara& settings) {
+std::string BillPayType(const std::string& kind, const Settings& settings) {
     std::string payType;
     PayTypeForChannel(kind == "A" ? kCodeAlipay : kCodeWeChat, settings.NetPay, payType);
     return payType;
@@ -205,7 +204,7 @@ int RunBill(const std::vector<std::string>& args, const char* command, bool kind
     const std::string kind = options->count("kind") ? options->at("kind") : "W";
     if (kind != "W" && kind != "A") return UsageError(usage);
     if (!ParseAmountCents(options->at("amount"))) return UsageError(usage);
-    TReVavPara settings;
+    Settings settings;
     if (!LoadSettingsOrReport(settings)) return kExitFailure;
     const std::string payType = BillPayType(kind, settings);
     Collected c =
@@ -220,7 +219,7 @@ int RunBill(const std::vector<std::string>& args, const char* command, bool kind
 int RunPay(const std::vector<std::string>& args) {
     const auto options = ParseOptions(args, {"amount", "code"}, {}, {"cancel-unconfirmed"});
     if (!options) return UsageError(kPayUsage);
-    TReVavPara settings;
+    Settings settings;
     if (!LoadSettingsOrReport(settings)) return kExitFailure;
     const std::string& code = options->at("code");
     const int kind = ClassifyPaymentCode(code);

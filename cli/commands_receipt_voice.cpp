@@ -12,7 +12,7 @@
 #include "print/receipt_printer.h"
 #include "settings/settings_file.h"
 #include "sound/sound_list.h"
-#include "sound/thread_sound.h"
+#include "sound/voice_player.h"
 #include "sound/wav_player.h"
 
 namespace tillora::cli {
@@ -23,7 +23,7 @@ constexpr const char* kReceiptUsage =
 constexpr const char* kVoiceUsage = "usage: voice --amount A --key K [--dry-run]";
 
 // Qt's printing needs a GUI application; without a display it draws offscreen.
-int PrintOnConfiguredPrinter(const std::vector<std::string>& request, const TReVavPara& record) {
+int PrintOnConfiguredPrinter(const std::vector<std::string>& request, const Settings& record) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
@@ -46,7 +46,7 @@ int PrintOnConfiguredPrinter(const std::vector<std::string>& request, const TReV
 int RunReceipt(const std::vector<std::string>& args) {
     const auto options = ParseOptions(args, {"type", "amount", "flow", "date"}, {}, {"print"});
     if (!options) return UsageError(kReceiptUsage);
-    TReVavPara record;
+    Settings record;
     const std::string loaded = LoadSettings("", record);
     if (loaded != "OK") {
         std::cerr << loaded << '\n';
@@ -75,7 +75,7 @@ int RunVoice(const std::vector<std::string>& args) {
     }
     if (options->count("dry-run")) return kExitOk;
     std::cout.flush();
-    TThreadSound announcement(CreateSystemWavPlayer(), std::make_shared<std::mutex>());
+    VoicePrompt announcement(CreateSystemWavPlayer(), std::make_shared<std::mutex>());
     announcement.SetPrompt(amount, key);
     announcement.Start();
     announcement.WaitFor();

@@ -47,7 +47,7 @@ int RunRecover(const std::vector<std::string>& args) {
         PrintValue("status", services.status);
         return kExitFailure;
     }
-    TReVavPara settings;
+    Settings settings;
     if (!LoadSettingsOrReport(settings)) return kExitFailure;
     recovery.netPay = settings.NetPay;
     PayClientSteps steps;

@@ -23,7 +23,7 @@ long ProgramUpdateCheck::AccountNumber(const std::string& userNo) const {
 UpdateCheckResult ProgramUpdateCheck::CheckProgramUpdate(std::uint32_t color,
                                                          const std::string& userNo) {
     try {
-        TYunClient yun(config_, target_, downloader_, connector_);
+        CloudClient yun(config_, target_, downloader_, connector_);
         const std::string connected = yun.Client().ConnectAndLogin(config_.host, config_.port);
         if (connected != "OK") return {"连接到服务器失败(" + connected + ")", false};
         UpdateCheckResult result =

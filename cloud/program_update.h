@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cloud/yun_client.h"
+#include "cloud/cloud_client.h"
 
 namespace tillora {
 

@@ -13,34 +13,34 @@ SocketConnector TcpConnector(int timeoutMs) {
     };
 }
 
-TSocketClient::TSocketClient(SocketConnector connector) : connector_(std::move(connector)) {}
+SocketClient::SocketClient(SocketConnector connector) : connector_(std::move(connector)) {}
 
-TSocketClient::~TSocketClient() {
+SocketClient::~SocketClient() {
     Close();
 }
 
-bool TSocketClient::Open(const std::string& host, int port, std::string& error) {
+bool SocketClient::Open(const std::string& host, int port, std::string& error) {
     Close();
     stream_ = connector_(host, port, error);
     return stream_ != nullptr;
 }
 
-void TSocketClient::Close() {
+void SocketClient::Close() {
     if (stream_) stream_->Close();
     stream_.reset();
 }
 
-bool TSocketClient::Connected() const {
+bool SocketClient::Connected() const {
     return stream_ && stream_->IsOpen();
 }
 
-std::size_t TSocketClient::SendBytes(std::string_view bytes) {
+std::size_t SocketClient::SendBytes(std::string_view bytes) {
     if (!Connected()) return 0;
     if (bytes.empty()) return 0;
     return stream_->Send(bytes.data(), bytes.size());
 }
 
-std::size_t TSocketClient::SendInt32(std::int32_t value) {
+std::size_t SocketClient::SendInt32(std::int32_t value) {
     const auto u = static_cast<std::uint32_t>(value);
     const char bytes[4] = {static_cast<char>(u >> 24), static_cast<char>(u >> 16),
                            static_cast<char>(u >> 8), static_cast<char>(u)};
@@ -48,7 +48,7 @@ std::size_t TSocketClient::SendInt32(std::int32_t value) {
     return sent == 4 ? 4 : 0;
 }
 
-bool TSocketClient::ReadBytes(std::size_t count, std::string& out) {
+bool SocketClient::ReadBytes(std::size_t count, std::string& out) {
     out.assign(count, '\0');
     std::size_t got = 0;
     while (got < count) {
@@ -60,7 +60,7 @@ bool TSocketClient::ReadBytes(std::size_t count, std::string& out) {
     return true;
 }
 
-std::int32_t TSocketClient::ReadInt32() {
+std::int32_t SocketClient::ReadInt32() {
     std::string bytes;
     if (!ReadBytes(4, bytes)) return -1;
     const auto b = [&](int i) {
@@ -69,8 +69,8 @@ std::int32_t TSocketClient::ReadInt32() {
     return static_cast<std::int32_t>(b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3));
 }
 
-std::int64_t TSocketClient::ReceiveFile(const std::string& mode, const std::string& targetFile,
-                                        const TransferProgress& progress) {
+std::int64_t SocketClient::ReceiveFile(const std::string& mode, const std::string& targetFile,
+                                       const TransferProgress& progress) {
     const auto report = [&](std::int64_t total, std::int64_t done) {
         if (progress) progress(total, done);
     };

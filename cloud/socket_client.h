@@ -15,7 +15,7 @@ using TransferProgress = std::function<void(std::int64_t total, std::int64_t don
 
 // TCP client with the cloud framing: big-endian 32-bit integers, raw byte
 // blocks and the receiving of a whole file.
-class TSocketClient {
+class SocketClient {
 public:
     // Largest file ReceiveFile accepts; a bigger length prefix is refused
     // rather than allocated.
@@ -25,10 +25,10 @@ public:
     static constexpr std::int64_t kProgressStepBytes = 128 * 1024;
     static constexpr std::int64_t kReceiveChunkBytes = 64 * 1024;
 
-    explicit TSocketClient(SocketConnector connector = TcpConnector());
-    virtual ~TSocketClient();
-    TSocketClient(const TSocketClient&) = delete;
-    TSocketClient& operator=(const TSocketClient&) = delete;
+    explicit SocketClient(SocketConnector connector = TcpConnector());
+    virtual ~SocketClient();
+    SocketClient(const SocketClient&) = delete;
+    SocketClient& operator=(const SocketClient&) = delete;
 
     bool Open(const std::string& host, int port, std::string& error);
     void Close();

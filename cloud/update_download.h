@@ -11,7 +11,7 @@ namespace tillora {
 // Target file of every update download, in the program folder.
 inline constexpr const char* kUpdatePackageName = "DeRavudo.dat";
 // Largest update package fetched over either path.
-inline constexpr std::int64_t kMaxPackageBytes = TSocketClient::kMaxFileBytes;
+inline constexpr std::int64_t kMaxPackageBytes = SocketClient::kMaxFileBytes;
 
 // Failure texts of a download that brought no usable package; any other
 // failure of the download dialog happened while installing.

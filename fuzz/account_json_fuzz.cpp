@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ParseJsResult(reply);
     server.SetBody(reply);
     AccountLogin("10001", "demo1234", "店");
-    std::vector<TBillRow> table;
+    std::vector<BillRow> table;
     GetFlowList(table, "10001", "2024-01-01 00:00:00", "2024-01-02 00:00:00", 0, 20);
     return 0;
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "cloud/base_yun_client.h"
+#include "cloud/cloud_connection.h"
 #include "fuzz_support.h"
 
 using namespace tillora;
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return stream;
     };
     UpdateTarget target{fuzz::FuzzAppDir(), "tillora"};
-    TBaseYunClient client(config, target, downloader, connector, [] { return 3; });
+    CloudConnection client(config, target, downloader, connector, [] { return 3; });
     if (client.ConnectAndLogin("127.0.0.1", 8033) == "OK") {
         client.CheckUpdate(true, 123456, 0x336699, "V20191121", "SK");
     }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     env.post = [&](const std::string&, const std::vector<std::string>&) {
         return HttpPostResult{reply, "OK"};
     };
-    const TPayUrlDef urls = BuildPayUrlDef("");
+    const PayEndpoints urls = BuildPayUrlDef("");
     const std::string order = "ReVav-10001-20240101120000";
     PayBarCode(urls, "", "W", "", "店", "10001", "SK", order, "134567890123450000", "12.50", env);
     std::string tradeNo = "TS1";

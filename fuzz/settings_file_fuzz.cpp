@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string file = fuzz::FuzzAppDir() + "fuzz.dat";
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    TReVavPara record;
+    Settings record;
     if (LoadSettings(file, record) == "OK") StoredFields(record);
     return 0;
 }

@@ -29,7 +29,7 @@ std::string NoEndpointText(const std::string& payType) {
 }
 
 // Posts to the pay type's endpoint; a missing endpoint fails like a transport error.
-HttpPostResult PostToEndpoint(const TPayUrlDef& urls, const std::string& payType,
+HttpPostResult PostToEndpoint(const PayEndpoints& urls, const std::string& payType,
                               const std::vector<std::string>& lines, const PayEnv& env) {
     const std::string url = SelectPayUrl(urls, payType);
     if (url.empty()) return {{}, NoEndpointText(payType)};
@@ -38,7 +38,7 @@ HttpPostResult PostToEndpoint(const TPayUrlDef& urls, const std::string& payType
 
 // Posts a refund or cancel and checks the reply, which must carry all three
 // result fields; "OK" with the reply's Fund_change, else the failure text.
-std::string PostReversal(const TPayUrlDef& urls, const std::string& payType,
+std::string PostReversal(const PayEndpoints& urls, const std::string& payType,
                          const std::vector<std::string>& lines, const PayEnv& env,
                          std::string& fundChange) {
     const HttpPostResult reply = PostToEndpoint(urls, payType, lines, env);
@@ -80,7 +80,7 @@ PayEnv DefaultPayEnv() {
     return env;
 }
 
-PayBarCodeResult PayBarCode(const TPayUrlDef& urls, const std::string& markerTag,
+PayBarCodeResult PayBarCode(const PayEndpoints& urls, const std::string& markerTag,
                             const std::string& payType, const std::string& storeId,
                             const std::string& storeName, const std::string& dogNo,
                             const std::string& posNo, const std::string& outTradeNo,
@@ -156,7 +156,7 @@ PayBarCodeResult PayBarCode(const TPayUrlDef& urls, const std::string& markerTag
     return result;
 }
 
-PayQueryResult PayQuery(const TPayUrlDef& urls, const std::string& payType,
+PayQueryResult PayQuery(const PayEndpoints& urls, const std::string& payType,
                         const std::string& dogNo, const std::string& posNo,
                         const std::string& oldTradeNo, bool prefixFlag, std::string& serverTradeNo,
                         const PayEnv& env) {
@@ -201,10 +201,10 @@ PayQueryResult PayQuery(const TPayUrlDef& urls, const std::string& payType,
     return result;
 }
 
-std::string PayRefund(const TPayUrlDef& urls, const std::string& payType, const std::string& dogNo,
-                      const std::string& posNo, const std::string& oldTradeNo,
-                      const std::string& serverTradeNo, const std::string& amount,
-                      const PayEnv& env) {
+std::string PayRefund(const PayEndpoints& urls, const std::string& payType,
+                      const std::string& dogNo, const std::string& posNo,
+                      const std::string& oldTradeNo, const std::string& serverTradeNo,
+                      const std::string& amount, const PayEnv& env) {
     return Guarded([&]() -> std::string {
         const std::string cuid = PayRequestId(*env.clock);
         const std::string dogno = AsciiLower(dogNo);
@@ -234,7 +234,7 @@ std::string PayRefund(const TPayUrlDef& urls, const std::string& payType, const 
     });
 }
 
-std::string CancelPayOrder(const TPayUrlDef& urls, const std::string& payType,
+std::string CancelPayOrder(const PayEndpoints& urls, const std::string& payType,
                            const std::string& dogNo, const std::string& oldTradeNo,
                            const std::string& serverTradeNo, const PayEnv& env) {
     return Guarded([&]() -> std::string {

@@ -40,7 +40,7 @@ struct PayBarCodeResult {
 // marker goes; a refusal with a message ("SvrErr:" status) deletes the
 // marker. A refusal without a message settles nothing: the marker stays and
 // the status is not a refusal.
-PayBarCodeResult PayBarCode(const TPayUrlDef& urls, const std::string& markerTag,
+PayBarCodeResult PayBarCode(const PayEndpoints& urls, const std::string& markerTag,
                             const std::string& payType, const std::string& storeId,
                             const std::string& storeName, const std::string& dogNo,
                             const std::string& posNo, const std::string& outTradeNo,
@@ -56,19 +56,19 @@ struct PayQueryResult {
 
 // Asks whether the server knows the order as paid. `serverTradeNo` is read
 // from the reply back into the caller's variable.
-PayQueryResult PayQuery(const TPayUrlDef& urls, const std::string& payType,
+PayQueryResult PayQuery(const PayEndpoints& urls, const std::string& payType,
                         const std::string& dogNo, const std::string& posNo,
                         const std::string& oldTradeNo, bool prefixFlag, std::string& serverTradeNo,
                         const PayEnv& env = DefaultPayEnv());
 
 // Refunds a paid order; "OK" or the message.
-std::string PayRefund(const TPayUrlDef& urls, const std::string& payType, const std::string& dogNo,
-                      const std::string& posNo, const std::string& oldTradeNo,
-                      const std::string& serverTradeNo, const std::string& amount,
-                      const PayEnv& env = DefaultPayEnv());
+std::string PayRefund(const PayEndpoints& urls, const std::string& payType,
+                      const std::string& dogNo, const std::string& posNo,
+                      const std::string& oldTradeNo, const std::string& serverTradeNo,
+                      const std::string& amount, const PayEnv& env = DefaultPayEnv());
 
 // Cancels an order that was never paid; "OK" or the message.
-std::string CancelPayOrder(const TPayUrlDef& urls, const std::string& payType,
+std::string CancelPayOrder(const PayEndpoints& urls, const std::string& payType,
                            const std::string& dogNo, const std::string& oldTradeNo,
                            const std::string& serverTradeNo, const PayEnv& env = DefaultPayEnv());
 

@@ -32,14 +32,14 @@ int ServiceOfPayType(const std::string& payType) {
 
 }  // namespace
 
-TPayUrlDef BuildPayUrlDef(const std::string& host) {
+PayEndpoints BuildPayUrlDef(const std::string& host) {
     const std::string base = host.empty() ? CurrentServiceConfig().config.pay.host : host;
     const bool hasScheme = SameTextNoCase(std::string_view(base).substr(0, 4), "http");
     const std::string productionPrefix = hasScheme ? "" : "https://";
     const std::string testPrefix = hasScheme ? "" : "http://";
     const std::string testHost =
         ReplaceAllNoCase(ReplaceAllNoCase(base, "www.", "test."), "pay.", "paytest.");
-    TPayUrlDef def;
+    PayEndpoints def;
     for (std::size_t k = 0; k < kServicePaths.size(); ++k) {
         def.Urls[2 * k] = productionPrefix + base + kServicePaths[k];
         def.Urls[2 * k + 1] = testPrefix + testHost + kServicePaths[k];
@@ -56,13 +56,13 @@ bool IsPayTestMode() {
     }
 }
 
-std::string SelectPayUrl(const TPayUrlDef& urls, const std::string& payType, bool testMode) {
+std::string SelectPayUrl(const PayEndpoints& urls, const std::string& payType, bool testMode) {
     const int service = ServiceOfPayType(payType);
     if (service < 0) return {};
     return urls.Urls[static_cast<std::size_t>(2 * service + (testMode ? 1 : 0))];
 }
 
-std::string SelectPayUrl(const TPayUrlDef& urls, const std::string& payType) {
+std::string SelectPayUrl(const PayEndpoints& urls, const std::string& payType) {
     return SelectPayUrl(urls, payType, IsPayTestMode());
 }
 

@@ -7,7 +7,7 @@ namespace tillora {
 
 // The pay server's eight service endpoints, each as a production URL (even
 // slot) followed by its test URL (odd slot).
-struct TPayUrlDef {
+struct PayEndpoints {
     std::array<std::string, 16> Urls;
 };
 
@@ -15,16 +15,16 @@ struct TPayUrlDef {
 // configuration. A host starting with "http" keeps its own scheme for both
 // halves; otherwise production is https and test http. The test host replaces
 // "www." by "test." and then "pay." by "paytest." (case ignored).
-TPayUrlDef BuildPayUrlDef(const std::string& host);
+PayEndpoints BuildPayUrlDef(const std::string& host);
 
 // True when "Debug.test" exists in the program folder; checked on every call.
 bool IsPayTestMode();
 
 // The endpoint of a pay type, test or production as IsPayTestMode says; empty
 // when the pay type selects none.
-std::string SelectPayUrl(const TPayUrlDef& urls, const std::string& payType);
+std::string SelectPayUrl(const PayEndpoints& urls, const std::string& payType);
 
 // The same with the mode given (what SelectPayUrl uses after the file test).
-std::string SelectPayUrl(const TPayUrlDef& urls, const std::string& payType, bool testMode);
+std::string SelectPayUrl(const PayEndpoints& urls, const std::string& payType, bool testMode);
 
 }  // namespace tillora

@@ -4,14 +4,14 @@
 
 #include "payclient/pay_url.h"
 #include "payment/pay_steps.h"
-#include "payment/tran_para.h"
+#include "payment/payment_record.h"
 
 namespace tillora {
 
 // What the payment-check dialog works on: the unconfirmed barcode payment.
 struct CheckTarget {
-    TAliTranPara TranPara;
-    TPayUrlDef UrlDef;
+    PaymentRecord TranPara;
+    PayEndpoints UrlDef;
     std::string PayType;
     std::string ServerTradeNo;  // updated by every check
     std::string OutTradeNo;

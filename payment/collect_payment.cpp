@@ -27,19 +27,19 @@ std::string ReceiptTime(const Clock& clock) {
 }
 
 // The command through the runner; throws its failure message.
-void RunCommand(const TReVavPara& settings, const std::string& payType, const std::string& command,
+void RunCommand(const Settings& settings, const std::string& payType, const std::string& command,
                 const std::string& customerCode, std::string& amount, std::string& received,
                 std::string& orderNo, std::string& warning, const CollectEnv& env) {
     const std::string outTradeNo = MakeOutTradeNo(settings.UserId, env.clock);
-    const TPayUrlDef urls = BuildPayUrlDef("");
-    const TAliTranPara record = MakeCollectTranPara(settings, customerCode, outTradeNo);
+    const PayEndpoints urls = BuildPayUrlDef("");
+    const PaymentRecord record = MakeCollectTranPara(settings, customerCode, outTradeNo);
     const std::string result = env.runner.RunPaymentCommand(payType, command, urls, record, amount,
                                                             received, orderNo, warning);
     if (result != "OK") throw std::runtime_error(result);
 }
 
 // Voice and receipt of a successful command; answers what failed, if anything.
-std::string FollowUp(const TReVavPara& settings, const std::string& command, int kind,
+std::string FollowUp(const Settings& settings, const std::string& command, int kind,
                      const std::string& amount, const std::string& received,
                      const std::string& orderNo, const CollectEnv& env) {
     if (SameTextNoCase(command, "AliBarcodePay") && settings.NetPaySound == "Y") {
@@ -59,9 +59,9 @@ std::string FollowUp(const TReVavPara& settings, const std::string& command, int
 
 }  // namespace
 
-TAliTranPara MakeCollectTranPara(const TReVavPara& settings, const std::string& customerCode,
-                                 const std::string& outTradeNo) {
-    TAliTranPara record;
+PaymentRecord MakeCollectTranPara(const Settings& settings, const std::string& customerCode,
+                                  const std::string& outTradeNo) {
+    PaymentRecord record;
     record.ShopName = settings.StoreName;
     record.DogNo = settings.UserId;
     record.PosNo = kCollectPosNo;
@@ -89,7 +89,7 @@ int CollectKind(const std::string& payType, const std::string& command,
     return kind;
 }
 
-bool CollectPayment(const TReVavPara& settings, const std::string& payType,
+bool CollectPayment(const Settings& settings, const std::string& payType,
                     const std::string& command, const std::string& customerCode,
                     std::string& amount, std::string& orderNo, const CollectEnv& env) {
     const CollectionScope scope;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "payment/command_runner.h"
-#include "settings/settings_record.h"
+#include "settings/settings.h"
 #include "util/clock.h"
 
 namespace tillora {
@@ -22,7 +22,7 @@ public:
     virtual ~PaymentReceipt() = default;
     // "OK" or the printer's message.
     virtual std::string Print(const std::vector<std::string>& request,
-                              const TReVavPara& settings) = 0;
+                              const Settings& settings) = 0;
 };
 
 class PaymentMessages {
@@ -43,8 +43,8 @@ struct CollectEnv {
 };
 
 // The transaction record of a collection for the settings and the customer code.
-TAliTranPara MakeCollectTranPara(const TReVavPara& settings, const std::string& customerCode,
-                                 const std::string& outTradeNo);
+PaymentRecord MakeCollectTranPara(const Settings& settings, const std::string& customerCode,
+                                  const std::string& outTradeNo);
 
 // Kind of the collection: the code's kind; for "ClearPay" without a code the
 // last letter of the pay type ("W" 0, "A" 1).
@@ -58,7 +58,7 @@ int CollectKind(const std::string& payType, const std::string& command,
 // failure, like the runner's own warning, goes to `messages` as a warning.
 // `amount` and `orderNo` change only on success of the command. While another
 // collection runs nothing is done and the answer is false.
-bool CollectPayment(const TReVavPara& settings, const std::string& payType,
+bool CollectPayment(const Settings& settings, const std::string& payType,
                     const std::string& command, const std::string& customerCode,
                     std::string& amount, std::string& orderNo, const CollectEnv& env);
 

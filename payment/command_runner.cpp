@@ -3,10 +3,10 @@
 namespace tillora {
 
 std::string HeadlessCommandRunner::RunPaymentCommand(
-    const std::string& payType, const std::string& command, const TPayUrlDef& urls,
-    const TAliTranPara& record, std::string& amount, std::string& receivedAmount,
+    const std::string& payType, const std::string& command, const PayEndpoints& urls,
+    const PaymentRecord& record, std::string& amount, std::string& receivedAmount,
     std::string& orderNo, std::string& info) {
-    TPayCommand work = PreparePayCommand(payType, command, urls, record, amount, orderNo);
+    PaymentCommand work = PreparePayCommand(payType, command, urls, record, amount, orderNo);
     host_.ShowProgress(work.ProgressText);
     ExecutePayCommand(work, steps_, waiter_, host_);
     return FinishPayCommand(work, amount, receivedAmount, orderNo, info);

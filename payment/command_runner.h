@@ -3,8 +3,8 @@
 #include <string>
 
 #include "payclient/pay_url.h"
-#include "payment/pay_command.h"
-#include "payment/tran_para.h"
+#include "payment/payment_command.h"
+#include "payment/payment_record.h"
 
 namespace tillora {
 
@@ -17,7 +17,7 @@ class PaymentCommandRunner {
 public:
     virtual ~PaymentCommandRunner() = default;
     virtual std::string RunPaymentCommand(const std::string& payType, const std::string& command,
-                                          const TPayUrlDef& urls, const TAliTranPara& record,
+                                          const PayEndpoints& urls, const PaymentRecord& record,
                                           std::string& amount, std::string& receivedAmount,
                                           std::string& orderNo, std::string& info) = 0;
 };
@@ -28,7 +28,7 @@ public:
         : steps_(steps), waiter_(waiter), host_(host) {}
 
     std::string RunPaymentCommand(const std::string& payType, const std::string& command,
-                                  const TPayUrlDef& urls, const TAliTranPara& record,
+                                  const PayEndpoints& urls, const PaymentRecord& record,
                                   std::string& amount, std::string& receivedAmount,
                                   std::string& orderNo, std::string& info) override;
 

@@ -8,7 +8,7 @@
 
 namespace tillora {
 
-PayBarCodeResult PayClientSteps::BarCode(const TPayUrlDef& urls, const std::string& markerTag,
+PayBarCodeResult PayClientSteps::BarCode(const PayEndpoints& urls, const std::string& markerTag,
                                          const std::string& payType, const std::string& storeId,
                                          const std::string& storeName, const std::string& dogNo,
                                          const std::string& posNo, const std::string& outTradeNo,
@@ -18,21 +18,21 @@ PayBarCodeResult PayClientSteps::BarCode(const TPayUrlDef& urls, const std::stri
                       customerCode, total);
 }
 
-PayQueryResult PayClientSteps::Query(const TPayUrlDef& urls, const std::string& payType,
+PayQueryResult PayClientSteps::Query(const PayEndpoints& urls, const std::string& payType,
                                      const std::string& dogNo, const std::string& posNo,
                                      const std::string& oldTradeNo, bool prefixFlag,
                                      std::string& serverTradeNo) {
     return PayQuery(urls, payType, dogNo, posNo, oldTradeNo, prefixFlag, serverTradeNo);
 }
 
-std::string PayClientSteps::Refund(const TPayUrlDef& urls, const std::string& payType,
+std::string PayClientSteps::Refund(const PayEndpoints& urls, const std::string& payType,
                                    const std::string& dogNo, const std::string& posNo,
                                    const std::string& oldTradeNo, const std::string& serverTradeNo,
                                    const std::string& amount) {
     return PayRefund(urls, payType, dogNo, posNo, oldTradeNo, serverTradeNo, amount);
 }
 
-std::string PayClientSteps::Cancel(const TPayUrlDef& urls, const std::string& payType,
+std::string PayClientSteps::Cancel(const PayEndpoints& urls, const std::string& payType,
                                    const std::string& dogNo, const std::string& oldTradeNo,
                                    const std::string& serverTradeNo) {
     return CancelPayOrder(urls, payType, dogNo, oldTradeNo, serverTradeNo);

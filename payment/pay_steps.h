@@ -14,20 +14,20 @@ namespace tillora {
 class PaySteps {
 public:
     virtual ~PaySteps() = default;
-    virtual PayBarCodeResult BarCode(const TPayUrlDef& urls, const std::string& markerTag,
+    virtual PayBarCodeResult BarCode(const PayEndpoints& urls, const std::string& markerTag,
                                      const std::string& payType, const std::string& storeId,
                                      const std::string& storeName, const std::string& dogNo,
                                      const std::string& posNo, const std::string& outTradeNo,
                                      const std::string& customerCode, const std::string& total) = 0;
-    virtual PayQueryResult Query(const TPayUrlDef& urls, const std::string& payType,
+    virtual PayQueryResult Query(const PayEndpoints& urls, const std::string& payType,
                                  const std::string& dogNo, const std::string& posNo,
                                  const std::string& oldTradeNo, bool prefixFlag,
                                  std::string& serverTradeNo) = 0;
-    virtual std::string Refund(const TPayUrlDef& urls, const std::string& payType,
+    virtual std::string Refund(const PayEndpoints& urls, const std::string& payType,
                                const std::string& dogNo, const std::string& posNo,
                                const std::string& oldTradeNo, const std::string& serverTradeNo,
                                const std::string& amount) = 0;
-    virtual std::string Cancel(const TPayUrlDef& urls, const std::string& payType,
+    virtual std::string Cancel(const PayEndpoints& urls, const std::string& payType,
                                const std::string& dogNo, const std::string& oldTradeNo,
                                const std::string& serverTradeNo) = 0;
     // Records the paid payment in the settled-payment journal, then deletes
@@ -39,20 +39,22 @@ public:
 // The pay server client of payclient/, with its default transport.
 class PayClientSteps : public PaySteps {
 public:
-    PayBarCodeResult BarCode(const TPayUrlDef& urls, const std::string& markerTag,
+    PayBarCodeResult BarCode(const PayEndpoints& urls, const std::string& markerTag,
                              const std::string& payType, const std::string& storeId,
                              const std::string& storeName, const std::string& dogNo,
                              const std::string& posNo, const std::string& outTradeNo,
                              const std::string& customerCode, const std::string& total) override;
-    PayQueryResult Query(const TPayUrlDef& urls, const std::string& payType,
+    PayQueryResult Query(const PayEndpoints& urls, const std::string& payType,
                          const std::string& dogNo, const std::string& posNo,
                          const std::string& oldTradeNo, bool prefixFlag,
                          std::string& serverTradeNo) override;
-    std::string Refund(const TPayUrlDef& urls, const std::string& payType, const std::string& dogNo,
-                       const std::string& posNo, const std::string& oldTradeNo,
-                       const std::string& serverTradeNo, const std::string& amount) override;
-    std::string Cancel(const TPayUrlDef& urls, const std::string& payType, const std::string& dogNo,
-                       const std::string& oldTradeNo, const std::string& serverTradeNo) override;
+    std::string Refund(const PayEndpoints& urls, const std::string& payType,
+                       const std::string& dogNo, const std::string& posNo,
+                       const std::string& oldTradeNo, const std::string& serverTradeNo,
+                       const std::string& amount) override;
+    std::string Cancel(const PayEndpoints& urls, const std::string& payType,
+                       const std::string& dogNo, const std::string& oldTradeNo,
+                       const std::string& serverTradeNo) override;
     std::string SettleMarker(const std::string& markerTag, const SettledPayment& payment) override;
 };
 

@@ -117,7 +117,7 @@ RecoveryResult RecoverPayment(const UnsettledPayment& payment, const RecoveryOpt
         result.detail = "无法确定收款通道";
         return result;
     }
-    const TPayUrlDef urls = BuildPayUrlDef("");
+    const PayEndpoints urls = BuildPayUrlDef("");
     // The server knows the order by the desk's own number as well.
     std::string tradeNo = payment.outTradeNo;
     const auto query = [&] {

@@ -86,7 +86,7 @@ void PrintOnPrinter(const std::string& printerName, const std::vector<std::strin
 
 }  // namespace
 
-std::string PrintReceipt(const std::vector<std::string>& request, TReVavPara settings) {
+std::string PrintReceipt(const std::vector<std::string>& request, Settings settings) {
     try {
         const int footerCount = ReceiptFooterCount(settings.PrtFooterCnt);
         if (settings.PrtDrvName.empty()) return "尚未配置打印机";

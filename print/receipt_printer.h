@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings_record.h"
+#include "settings/settings.h"
 
 class QPainter;
 class QPrinter;
@@ -16,7 +16,7 @@ namespace tillora {
 // "OK", or the message to show ("尚未配置打印机", "本机未找到打印机驱动(name)",
 // or the printer's failure). Never throws. Needs a QGuiApplication and runs
 // on its thread (Qt's printing and fonts are not thread-safe).
-std::string PrintReceipt(const std::vector<std::string>& request, TReVavPara settings);
+std::string PrintReceipt(const std::vector<std::string>& request, Settings settings);
 
 // Draws one line of the receipt line format at the pixel row of `y` (1/180
 // inch) on a device of `logPixelsY` dpi and advances `y` by the line's height.

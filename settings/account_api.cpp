@@ -92,7 +92,7 @@ JsResultParse ReadJsResult(const Json& object) {
 }
 
 // Parses the reply and checks both codes; "OK" or the failure text.
-std::string ReadEnvelope(const std::string& reply, Json& object, TSkJsResult& result) {
+std::string ReadEnvelope(const std::string& reply, Json& object, AccountReply& result) {
     if (!ParseObject(reply, object)) return kBadJson;
     const JsResultParse parsed = ReadJsResult(object);
     if (parsed.status != "OK") return parsed.status;
@@ -142,7 +142,7 @@ AccountLoginResult AccountLogin(const std::string& userId, const std::string& pa
             return result;
         }
         Json object;
-        TSkJsResult envelope;
+        AccountReply envelope;
         result.status = ReadEnvelope(reply.reply, object, envelope);
         if (result.status == "OK") result.message = envelope.Message;
     } catch (const std::exception& e) {
@@ -151,9 +151,9 @@ AccountLoginResult AccountLogin(const std::string& userId, const std::string& pa
     return result;
 }
 
-TBillRow BillRowFromRecord(const std::string& createTime, const std::string& outTradeNo, int status,
-                           int serverPayChannel, double totalFee) {
-    TBillRow row;
+BillRow BillRowFromRecord(const std::string& createTime, const std::string& outTradeNo, int status,
+                          int serverPayChannel, double totalFee) {
+    BillRow row;
     row.OperDate = createTime;
     row.OutTradeNo = outTradeNo;
     row.PayAmt = totalFee;
@@ -170,12 +170,12 @@ TBillRow BillRowFromRecord(const std::string& createTime, const std::string& out
     return row;
 }
 
-FlowListResult ReadFlowList(const std::string& reply, std::vector<TBillRow>& table) {
+FlowListResult ReadFlowList(const std::string& reply, std::vector<BillRow>& table) {
     table.clear();
     FlowListResult result;
     try {
         Json object;
-        TSkJsResult envelope;
+        AccountReply envelope;
         result.status = ReadEnvelope(reply, object, envelope);
         if (result.status != "OK") return result;
         if (!IsIntStr(envelope.Message)) {
@@ -201,7 +201,7 @@ FlowListResult ReadFlowList(const std::string& reply, std::vector<TBillRow>& tab
     return result;
 }
 
-FlowListResult GetFlowList(std::vector<TBillRow>& table, const std::string& userId,
+FlowListResult GetFlowList(std::vector<BillRow>& table, const std::string& userId,
                            const std::string& begin, const std::string& end, int pageIndex,
                            int pageSize) {
     table.clear();

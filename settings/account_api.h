@@ -6,14 +6,14 @@
 namespace tillora {
 
 // The account web server's reply envelope.
-struct TSkJsResult {
+struct AccountReply {
     int AccessCode = 0;  // 1: request accepted
     int BizCode = 0;     // 1: action succeeded, else Message says why
     std::string Message;
 };
 
 struct JsResultParse {
-    TSkJsResult result;
+    AccountReply result;
     std::string status;  // "OK" or the message to show
 };
 
@@ -31,7 +31,7 @@ AccountLoginResult AccountLogin(const std::string& userId, const std::string& pa
                                 const std::string& shopName);
 
 // One row of the bill list.
-struct TBillRow {
+struct BillRow {
     std::string OperDate;
     std::string OutTradeNo;
     int iStatus = 0;  // 0 未确认, 11/12 paid by Alipay/WeChat Pay, 21/22 refunded, else as sent
@@ -48,12 +48,12 @@ struct FlowListResult {
 
 // Reads a flow-list reply: envelope, total count and rows. `table` is
 // emptied first and then holds the rows read (also the ones before a failure).
-FlowListResult ReadFlowList(const std::string& reply, std::vector<TBillRow>& table);
+FlowListResult ReadFlowList(const std::string& reply, std::vector<BillRow>& table);
 
 // Fetches page `pageIndex` (from 0) of the account's payments between the
 // times "YYYY-MM-DD HH:MM:SS". `table` is emptied first and then holds the
 // rows read (also the ones before a failure).
-FlowListResult GetFlowList(std::vector<TBillRow>& table, const std::string& userId,
+FlowListResult GetFlowList(std::vector<BillRow>& table, const std::string& userId,
                            const std::string& begin, const std::string& end, int pageIndex,
                            int pageSize);
 
@@ -68,7 +68,7 @@ std::string FlowListSignature(const std::string& userId, const std::string& begi
 
 // A bill row from one server record: channel swapped to the payment-code kind,
 // aggregator states folded into Alipay / WeChat Pay, actions by status.
-TBillRow BillRowFromRecord(const std::string& createTime, const std::string& outTradeNo, int status,
-                           int serverPayChannel, double totalFee);
+BillRow BillRowFromRecord(const std::string& createTime, const std::string& outTradeNo, int status,
+                          int serverPayChannel, double totalFee);
 
 }  // namespace tillora

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/settings_record.h"
+#include "settings/settings.h"
 
 namespace tillora {
 
@@ -13,7 +13,7 @@ namespace tillora {
 // the limit of the window's control (none for fields it does not limit).
 struct StoredFieldDef {
     const char* name;
-    std::string TReVavPara::*member;
+    std::string Settings::*member;
     const char* caption;
     bool (*accepts)(std::string_view value);
     const char* limit;  // follows the caption in the refusal message

@@ -32,7 +32,7 @@ std::string ResolveName(const std::string& fileName) {
     return fileName.empty() ? DefaultSettingsFileName() : fileName;
 }
 
-void ApplyDefaults(TReVavPara& r) {
+void ApplyDefaults(Settings& r) {
     const auto defaultIfEmpty = [](std::string& member, const char* value) {
         if (member.empty()) member = value;
     };
@@ -123,7 +123,7 @@ std::string DefaultSettingsFileName() {
     return GetAppPath() + ProgramBaseName() + ".dat";
 }
 
-std::string LoadSettings(const std::string& fileName, TReVavPara& record) {
+std::string LoadSettings(const std::string& fileName, Settings& record) {
     const std::string path = ResolveName(fileName);
     std::string text;
     std::string error;
@@ -155,8 +155,8 @@ std::string LoadSettings(const std::string& fileName, TReVavPara& record) {
     return "OK";
 }
 
-std::string SaveSettings(const std::string& fileName, const TReVavPara& record) {
-    TReVavPara copy = record;
+std::string SaveSettings(const std::string& fileName, const Settings& record) {
+    Settings copy = record;
     if (copy.UserType.empty()) copy.UserType = "V";
     copy.ComputerName = GetComputerNameStr();
 
@@ -175,7 +175,7 @@ std::string SaveSettings(const std::string& fileName, const TReVavPara& record) 
     return WriteFileDurably(path, line, FileAccess::OwnerOnly);
 }
 
-std::vector<StoredField> StoredFields(const TReVavPara& record) {
+std::vector<StoredField> StoredFields(const Settings& record) {
     std::vector<StoredField> out;
     for (const StoredFieldDef& f : StoredFieldDefs()) {
         out.push_back({f.name, f.member ? record.*f.member : std::to_string(record.KeyTimeOut)});
@@ -183,7 +183,7 @@ std::vector<StoredField> StoredFields(const TReVavPara& record) {
     return out;
 }
 
-std::string SetStoredField(TReVavPara& record, const std::string& name, const std::string& value) {
+std::string SetStoredField(Settings& record, const std::string& name, const std::string& value) {
     const StoredFieldDef* field = FindStoredField(name);
     if (!field) return "没有名为 " + name + " 的设置项";
     std::string status = CheckStorableText(*field, value);

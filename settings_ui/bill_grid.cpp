@@ -16,7 +16,7 @@ const QColor kFixedColor(232, 232, 232);
 const QColor kButtonColor(47, 155, 186);
 
 bool IsActionColumn(int column) {
-    return column == TBillTable::doPrint || column == TBillTable::doReturn;
+    return column == BillTable::doPrint || column == BillTable::doReturn;
 }
 
 QString AmountText(double amount) {
@@ -25,23 +25,23 @@ QString AmountText(double amount) {
 
 }  // namespace
 
-void TBillTable::SetRows(std::vector<TBillRow> rows) {
+void BillTable::SetRows(std::vector<BillRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
 }
 
-int TBillTable::rowCount(const QModelIndex& parent) const {
+int BillTable::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int TBillTable::columnCount(const QModelIndex& parent) const {
+int BillTable::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QVariant TBillTable::data(const QModelIndex& index, int role) const {
+QVariant BillTable::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const TBillRow& row = rows_[static_cast<std::size_t>(index.row())];
+    const BillRow& row = rows_[static_cast<std::size_t>(index.row())];
     if (role == Qt::TextAlignmentRole) {
         if (index.column() == PayAmt) return int(Qt::AlignRight | Qt::AlignVCenter);
         if (index.column() >= iStatus) return int(Qt::AlignCenter);
@@ -66,7 +66,7 @@ QVariant TBillTable::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant TBillTable::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant BillTable::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
     if (role == Qt::DisplayRole) return QString::fromUtf8(kColumnTitles[section]);
     if (role == Qt::TextAlignmentRole) {
@@ -75,9 +75,9 @@ QVariant TBillTable::headerData(int section, Qt::Orientation orientation, int ro
     return {};
 }
 
-void TBillActionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                const QModelIndex& index) const {
-    const auto* table = qobject_cast<const TBillTable*>(index.model());
+void BillActionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+    const auto* table = qobject_cast<const BillTable*>(index.model());
     if (!table || !IsActionColumn(index.column()) ||
         !BillRowActs(table->Rows()[static_cast<std::size_t>(index.row())])) {
         QStyledItemDelegate::paint(painter, option, index);
@@ -93,7 +93,7 @@ void TBillActionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->restore();
 }
 
-TBillGrid::TBillGrid(QWidget* parent) : QTableView(parent) {
+BillGrid::BillGrid(QWidget* parent) : QTableView(parent) {
     setModel(&table_);
     setItemDelegate(&delegate_);
     setEditTriggers(NoEditTriggers);
@@ -114,35 +114,35 @@ TBillGrid::TBillGrid(QWidget* parent) : QTableView(parent) {
     setPalette(colours);
 }
 
-void TBillGrid::ScaleColumns() {
+void BillGrid::ScaleColumns() {
     int total = 0;
     for (const int width : kColumnWidths) total += width;
     const int available = viewport()->width();
     int used = 0;
-    for (int column = 0; column < TBillTable::ColumnCount; ++column) {
-        const bool last = column == TBillTable::ColumnCount - 1;
+    for (int column = 0; column < BillTable::ColumnCount; ++column) {
+        const bool last = column == BillTable::ColumnCount - 1;
         const int width = last ? available - used : kColumnWidths[column] * available / total;
         setColumnWidth(column, width);
         used += width;
     }
 }
 
-void TBillGrid::resizeEvent(QResizeEvent* event) {
+void BillGrid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     ScaleColumns();
 }
 
-void TBillGrid::mousePressEvent(QMouseEvent* event) {
+void BillGrid::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) pressed_ = indexAt(event->position().toPoint());
     QTableView::mousePressEvent(event);
 }
 
-void TBillGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+void BillGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     pressed_ = QPersistentModelIndex();
     event->accept();
 }
 
-void TBillGrid::mouseReleaseEvent(QMouseEvent* event) {
+void BillGrid::mouseReleaseEvent(QMouseEvent* event) {
     QTableView::mouseReleaseEvent(event);
     const QModelIndex released = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && pressed_.isValid() && released == pressed_) {

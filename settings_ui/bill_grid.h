@@ -12,14 +12,14 @@ namespace tillora {
 
 // The bill table: the rows of the page last fetched, seen through the
 // channel filter.
-class TBillTable : public QAbstractTableModel {
+class BillTable : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { OperDate, OutTradeNo, iStatus, PayAmt, doPrint, doReturn, ColumnCount };
 
     using QAbstractTableModel::QAbstractTableModel;
-    void SetRows(std::vector<TBillRow> rows);
-    const std::vector<TBillRow>& Rows() const { return rows_; }
+    void SetRows(std::vector<BillRow> rows);
+    const std::vector<BillRow>& Rows() const { return rows_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -27,11 +27,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    std::vector<TBillRow> rows_;
+    std::vector<BillRow> rows_;
 };
 
 // Draws the action cells of rows that act as small buttons.
-class TBillActionDelegate : public QStyledItemDelegate {
+class BillActionDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -41,11 +41,11 @@ public:
 
 // The read-only bill grid. A click on a cell (press and release on it) emits
 // CellClicked once; the second press of a double click emits nothing.
-class TBillGrid : public QTableView {
+class BillGrid : public QTableView {
     Q_OBJECT
 public:
-    explicit TBillGrid(QWidget* parent = nullptr);
-    TBillTable& Table() { return table_; }
+    explicit BillGrid(QWidget* parent = nullptr);
+    BillTable& Table() { return table_; }
 
 signals:
     void CellClicked(int row, int column);
@@ -59,8 +59,8 @@ protected:
 private:
     void ScaleColumns();
 
-    TBillTable table_;
-    TBillActionDelegate delegate_;
+    BillTable table_;
+    BillActionDelegate delegate_;
     QPersistentModelIndex pressed_;
 };
 

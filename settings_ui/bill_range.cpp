@@ -40,14 +40,14 @@ bool FetchOnce(const BillPageFetch& fetch, int pageSize, WholeBillRange& range) 
     std::set<std::string> seen;
     int total = 0;
     for (int index = 0;; ++index) {
-        std::vector<TBillRow> page;
+        std::vector<BillRow> page;
         const FlowListResult reply = fetch(page, index, pageSize);
         if (reply.status != "OK") {
             range.status = reply.status;
             return true;
         }
         total = reply.total;
-        for (const TBillRow& row : page) {
+        for (const BillRow& row : page) {
             if (row.OutTradeNo.empty() || seen.insert(row.OutTradeNo).second) {
                 range.rows.push_back(row);
             }
@@ -73,15 +73,15 @@ WholeBillRange FetchWholeBillRange(const BillPageFetch& fetch, int pageSize) {
 WholeBillRange FetchWholeBillRange(const FlowListFunction& getFlowList, const std::string& userId,
                                    const std::string& begin, const std::string& end) {
     return FetchWholeBillRange(
-        [&](std::vector<TBillRow>& rows, int pageIndex, int pageSize) {
+        [&](std::vector<BillRow>& rows, int pageIndex, int pageSize) {
             return getFlowList(rows, userId, begin, end, pageIndex, pageSize);
         },
         kBillPageSize);
 }
 
-BillTotals BillTotalsOf(const std::vector<TBillRow>& rows) {
+BillTotals BillTotalsOf(const std::vector<BillRow>& rows) {
     BillTotals totals;
-    for (const TBillRow& row : rows) {
+    for (const BillRow& row : rows) {
         if (row.iStatus == 0) {
             ++totals.unconfirmed;
             continue;
@@ -106,9 +106,9 @@ std::string BillTotalsText(const BillTotals& totals) {
            part("已退", totals.refunded) + "  未确认 " + std::to_string(totals.unconfirmed) + "笔";
 }
 
-std::string BillsCsv(const std::vector<TBillRow>& rows) {
+std::string BillsCsv(const std::vector<BillRow>& rows) {
     std::string csv = "\xEF\xBB\xBF时间,交易号,类型/状态,金额,打印,操作,渠道\r\n";
-    for (const TBillRow& row : rows) {
+    for (const BillRow& row : rows) {
         const std::string fields[] = {
             row.OperDate, row.OutTradeNo, BillStatusCaption(row.iStatus), YuanText(Fen(row.PayAmt)),
             row.doPrint,  row.doReturn,   BillChannelName(row.PayChannel)};

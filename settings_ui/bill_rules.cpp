@@ -35,7 +35,7 @@ bool IsRefundedStatus(int status) {
     return status >= 21 && status <= 25;
 }
 
-bool BillRowActs(const TBillRow& row) {
+bool BillRowActs(const BillRow& row) {
     return !row.OutTradeNo.empty() && !IsRefundedStatus(row.iStatus);
 }
 
@@ -65,17 +65,17 @@ std::string PlainAmountText(double amount) {
     return (fen < 0 ? "-" : "") + text;
 }
 
-std::vector<std::string> ReprintLines(const TBillRow& row) {
+std::vector<std::string> ReprintLines(const BillRow& row) {
     return {"SkTypeCn=" + BillChannelName(row.PayChannel),
             "SkAmount=" + PlainAmountText(row.PayAmt), "SkFlowNo=" + row.OutTradeNo,
             "SkOperDate=" + row.OperDate};
 }
 
-std::vector<TBillRow> FilterBills(const std::vector<TBillRow>& rows, const std::string& billType) {
+std::vector<BillRow> FilterBills(const std::vector<BillRow>& rows, const std::string& billType) {
     if (billType != "1" && billType != "2") return rows;
     const int channel = billType == "1" ? 0 : 1;
-    std::vector<TBillRow> shown;
-    for (const TBillRow& row : rows) {
+    std::vector<BillRow> shown;
+    for (const BillRow& row : rows) {
         if (row.PayChannel == channel) shown.push_back(row);
     }
     return shown;

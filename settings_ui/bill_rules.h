@@ -22,7 +22,7 @@ inline constexpr BillTypeItem kBillTypes[] = {{"0", "全部"}, {"1", "微信"}, 
 std::string BillStatusCaption(int status);
 bool IsRefundedStatus(int status);
 // Rows whose action cells are buttons and react to clicks.
-bool BillRowActs(const TBillRow& row);
+bool BillRowActs(const BillRow& row);
 
 enum class BillAction { Check, Refund, Closed };
 BillAction BillActionFor(int status);
@@ -34,10 +34,10 @@ std::string BillChannelName(int payChannel);
 // The amount in whole fen as plain decimal text, shortest form (12.5, 100, 0.01).
 std::string PlainAmountText(double amount);
 // The receipt request of a reprint (SkTypeCn, SkAmount, SkFlowNo, SkOperDate).
-std::vector<std::string> ReprintLines(const TBillRow& row);
+std::vector<std::string> ReprintLines(const BillRow& row);
 
 // The rows the bill type shows ("1" WeChat Pay, "2" Alipay, else all).
-std::vector<TBillRow> FilterBills(const std::vector<TBillRow>& rows, const std::string& billType);
+std::vector<BillRow> FilterBills(const std::vector<BillRow>& rows, const std::string& billType);
 
 // Query range texts: "YYYY-MM-DD HH:MM" + ":00" / ":59".
 std::string RangeBeginText(const std::string& date, const std::string& time);

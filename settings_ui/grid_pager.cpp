@@ -4,8 +4,8 @@
 #include <QLabel>
 
 #include "settings_ui/bill_pager.h"
-#include "settings_ui/para_set_controls.h"
-#include "widgets/tqv_rz_button.h"
+#include "settings_ui/settings_controls.h"
+#include "widgets/flat_button.h"
 
 namespace tillora {
 namespace {
@@ -23,7 +23,7 @@ std::vector<KeyCaption> PageItems(int pageCount) {
 
 }  // namespace
 
-TGridPager::TGridPager(int barNumber, const QString& barName, int pageSize, QWidget* parent)
+GridPager::GridPager(int barNumber, const QString& barName, int pageSize, QWidget* parent)
     : QFrame(parent), barNumber_(barNumber) {
     setObjectName(barName);
     setFixedHeight(kBarHeight);
@@ -40,7 +40,7 @@ TGridPager::TGridPager(int barNumber, const QString& barName, int pageSize, QWid
     pageInfo_->setText(QString::number(pageSize) + QStringLiteral("条/页"));
     recInfo_ = AddLabel("LbRecInfo", 280, 100);
     currPage_ = AddLabel("LbCurrPage", 380, 70);
-    pages_ = new TKeyCombo(this);
+    pages_ = new KeyCombo(this);
     pages_->setObjectName(QString::fromStdString(
         PagerControlName("PgComBox", barNumber_, objectName().toStdString())));
     pages_->setGeometry(450, 5, 80, 22);
@@ -49,8 +49,8 @@ TGridPager::TGridPager(int barNumber, const QString& barName, int pageSize, QWid
     });
 }
 
-TQvRzButton* TGridPager::AddButton(const QString& kind, const QString& caption, int left) {
-    auto* button = new TQvRzButton(this);
+FlatButton* GridPager::AddButton(const QString& kind, const QString& caption, int left) {
+    auto* button = new FlatButton(this);
     button->setObjectName(QString::fromStdString(
         PagerControlName(kind.toStdString(), barNumber_, objectName().toStdString())));
     button->setText(caption);
@@ -62,7 +62,7 @@ TQvRzButton* TGridPager::AddButton(const QString& kind, const QString& caption, 
     return button;
 }
 
-QLabel* TGridPager::AddLabel(const QString& kind, int left, int width) {
+QLabel* GridPager::AddLabel(const QString& kind, int left, int width) {
     auto* label = new QLabel(this);
     label->setObjectName(QString::fromStdString(
         PagerControlName(kind.toStdString(), barNumber_, objectName().toStdString())));
@@ -70,7 +70,7 @@ QLabel* TGridPager::AddLabel(const QString& kind, int left, int width) {
     return label;
 }
 
-void TGridPager::Update(int recordCount, int pageCount, int currentPage, PageHandler handler) {
+void GridPager::Update(int recordCount, int pageCount, int currentPage, PageHandler handler) {
     handler_ = std::move(handler);
     recordCount_ = QString::number(recordCount);
     pageCount_ = pageCount;
@@ -89,7 +89,7 @@ void TGridPager::Update(int recordCount, int pageCount, int currentPage, PageHan
     pages_->setEnabled(look.combo);
 }
 
-void TGridPager::SetControlsEnabled(bool on) {
+void GridPager::SetControlsEnabled(bool on) {
     for (QWidget* control : {static_cast<QWidget*>(first_), static_cast<QWidget*>(previous_),
                              static_cast<QWidget*>(next_), static_cast<QWidget*>(last_),
                              static_cast<QWidget*>(pages_)}) {
@@ -98,13 +98,13 @@ void TGridPager::SetControlsEnabled(bool on) {
 }
 
 QString BuildGridPager(QWidget& owner, QWidget& grid, int pageSize, int recordCount, int barNumber,
-                       TGridPager::PageHandler handler) {
+                       GridPager::PageHandler handler) {
     const QString name =
         QString::fromStdString(PagerBarName(barNumber, grid.objectName().toStdString()));
-    auto* bar = owner.findChild<TGridPager*>(name);
+    auto* bar = owner.findChild<GridPager*>(name);
     if (!bar) {
         QWidget* parent = grid.parentWidget();
-        bar = new TGridPager(barNumber, name, pageSize, parent);
+        bar = new GridPager(barNumber, name, pageSize, parent);
         if (auto* layout = qobject_cast<QBoxLayout*>(parent->layout())) layout->addWidget(bar);
         bar->show();
     }

@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "ui/qv_panel.h"
-#include "widgets/tqv_cust_form_md.h"
-#include "widgets/tqv_pop_menu.h"
-#include "widgets/tqv_rz_button.h"
+#include "ui/button_grid.h"
+#include "widgets/flat_button.h"
+#include "widgets/framed_window.h"
+#include "widgets/popup_menu.h"
 #include "widgets/ui_font.h"
 
 namespace tillora {
@@ -39,15 +39,15 @@ bool IsDataEdit(const QWidget& widget) {
 // The button grid keeps its own font, buttons and marks included.
 bool InsideButtonGrid(const QWidget& widget) {
     for (const QWidget* up = widget.parentWidget(); up; up = up->parentWidget()) {
-        if (qobject_cast<const TQVPanel*>(up)) return true;
+        if (qobject_cast<const ButtonGrid*>(up)) return true;
     }
     return false;
 }
 
 bool TakesFormFont(const QWidget& widget) {
     return IsPlainPanel(widget) || qobject_cast<const QLabel*>(&widget) ||
-           qobject_cast<const TQvCustFormMd*>(&widget) ||
-           qobject_cast<const TQvRzButton*>(&widget) || IsDataEdit(widget);
+           qobject_cast<const FramedWindow*>(&widget) || qobject_cast<const FlatButton*>(&widget) ||
+           IsDataEdit(widget);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ QString GetSysFontName() {
 void ApplyFormFont(const QString& face, QWidget& window) {
     const QString family = ResolveFontFamily(face);
     for (QObject* child : window.findChildren<QObject*>()) {
-        if (auto* menu = qobject_cast<TQvPopMenu*>(child)) {
+        if (auto* menu = qobject_cast<PopupMenu*>(child)) {
             menu->SetFontName(face);
             continue;
         }

@@ -17,7 +17,7 @@ bool IsDigitOrDot(std::string_view caption) {
 }
 
 // The pending scan-first code when it is younger than kScanFirstMs.
-std::optional<std::string> FreshPendingCode(const TReVavPara& para, std::int64_t nowMs) {
+std::optional<std::string> FreshPendingCode(const Settings& para, std::int64_t nowMs) {
     if (para.SpyLdType != "P") return std::nullopt;
     const auto tab = para.PendingCode.find('\t');
     if (tab == std::string::npos) return std::nullopt;
@@ -30,7 +30,7 @@ std::optional<std::string> FreshPendingCode(const TReVavPara& para, std::int64_t
 
 AmountEntry::AmountEntry(AmountView& view, const Clock& clock) : view_(view), clock_(clock) {}
 
-void AmountEntry::DoNumKey(std::string_view name, std::string_view caption) {
+void AmountEntry::PressKeypadKey(std::string_view name, std::string_view caption) {
     if (!SameTextNoCase(name.substr(0, 4), "BNum")) return;
     if (amountText_.starts_with('.')) amountText_.insert(0, "0");
     if (IsDigitOrDot(caption)) {
@@ -99,7 +99,7 @@ void AmountEntry::ApplyPendingDigit() {
     if (!pending_ || scanBurst_) return;
     const auto [name, caption] = *pending_;
     pending_.reset();
-    DoNumKey(name, caption);
+    PressKeypadKey(name, caption);
 }
 
 bool AmountEntry::KeyDown(int virtualKey, int keyTimeOutMs) {
@@ -115,13 +115,13 @@ bool AmountEntry::KeyDown(int virtualKey, int keyTimeOutMs) {
         case vk::kPeriod:
         case vk::kDecimal:
         case kImeProcessKey:
-            DoNumKey("BNumDot", ".");
+            PressKeypadKey("BNumDot", ".");
             break;
         case vk::kBack:
-            DoNumKey("BNumBack", "←");
+            PressKeypadKey("BNumBack", "←");
             break;
         case vk::kEscape:
-            if (!amountText_.empty()) DoNumKey(kClearName, kClearCaption);
+            if (!amountText_.empty()) PressKeypadKey(kClearName, kClearCaption);
             break;
         case vk::kEnter:
             return true;
@@ -131,7 +131,8 @@ bool AmountEntry::KeyDown(int virtualKey, int keyTimeOutMs) {
     return false;
 }
 
-void AmountEntry::BtnSkClick(TReVavPara& para, PaymentCollector& collector, CollectDialog& dialog) {
+void AmountEntry::CollectButtonClick(Settings& para, PaymentCollector& collector,
+                                     CollectDialog& dialog) {
     // The display text goes on as it is (its blank tells a typed amount from
     // the floating window's); the amount it shows must be one of a fen or more.
     const std::string amount = displayText_;
@@ -140,7 +141,7 @@ void AmountEntry::BtnSkClick(TReVavPara& para, PaymentCollector& collector, Coll
     if (const auto code = FreshPendingCode(para, clock_.TickMs())) {
         CollectWithCode(collector, para, *code, amount);
         para.PendingCode.clear();
-        DoNumKey(kClearName, kClearCaption);
+        PressKeypadKey(kClearName, kClearCaption);
         return;
     }
     para.PendingCode.clear();
@@ -149,16 +150,16 @@ void AmountEntry::BtnSkClick(TReVavPara& para, PaymentCollector& collector, Coll
 
 void AmountEntry::CollectDialogClosed(const std::string& amount, bool paid,
                                       const std::string& curAmount) {
-    if (paid || amount != curAmount) DoNumKey(kClearName, kClearCaption);
+    if (paid || amount != curAmount) PressKeypadKey(kClearName, kClearCaption);
 }
 
-void AmountEntry::AmountCollectedElsewhere(const std::string& amount, const TReVavPara& para) {
+void AmountEntry::AmountCollectedElsewhere(const std::string& amount, const Settings& para) {
     if (amountText_.empty() || TrimText(displayText_) != TrimText(amount)) return;
-    DoNumKey(kClearName, kClearCaption);
+    PressKeypadKey(kClearName, kClearCaption);
     ShowFixedAmount(para);
 }
 
-void AmountEntry::ShowFixedAmount(const TReVavPara& para) {
+void AmountEntry::ShowFixedAmount(const Settings& para) {
     const auto fixed = FixedAmount(para);
     if (!fixed) return;
     displayText_ = *fixed;

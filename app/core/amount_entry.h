@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/core/collect_rules.h"
-#include "settings/settings_record.h"
+#include "settings/settings.h"
 #include "util/clock.h"
 
 namespace tillora {
@@ -21,7 +21,7 @@ inline constexpr std::int64_t kScanFirstMs = 30000;
 class AmountView {
 public:
     virtual ~AmountView() = default;
-    // PanelNumBox shows `displayText`, which goes on to the floating window
+    // KeypadPanel shows `displayText`, which goes on to the floating window
     // as WM_POPINFO -1 (when it exists).
     virtual void ShowAmount(const std::string& displayText) = 0;
     // The warning panel (ShowWarning); never called with an empty text.
@@ -41,13 +41,13 @@ public:
 // The main window's amount: keypad and keyboard input checked against the
 // collection rules, the typing-or-scanner timing of keyboard digits, and the
 // collect button. The window checks the login and start-up guards and gives
-// the focus back to PanelNumBox.
+// the focus back to KeypadPanel.
 class AmountEntry {
 public:
     AmountEntry(AmountView& view, const Clock& clock);
 
     // One keypad key ("BNum..." name and its caption).
-    void DoNumKey(std::string_view name, std::string_view caption);
+    void PressKeypadKey(std::string_view name, std::string_view caption);
     // "OK", or why `key` may not follow the amount (empty: refuse silently).
     std::string CheckAmountKey(std::string_view key);
     // A digit from the keyboard: applied once KeyTimeOut ms have passed with
@@ -58,18 +58,18 @@ public:
     // FormKeyDown with a virtual-key code; true when it asks to click "收款".
     bool KeyDown(int virtualKey, int keyTimeOutMs);
 
-    // BtnSkClick after its guards: collects with a code scanned first in the
+    // CollectButtonClick after its guards: collects with a code scanned first in the
     // last 30 s (scan-first mode), else opens the dialog.
-    void BtnSkClick(TReVavPara& para, PaymentCollector& collector, CollectDialog& dialog);
+    void CollectButtonClick(Settings& para, PaymentCollector& collector, CollectDialog& dialog);
     // CollectWithDialog after the dialog closed: the amount is cleared when
     // paid, or when the dialog's amount was not the floating window's.
     void CollectDialogClosed(const std::string& amount, bool paid, const std::string& curAmount);
     // Another road (the scanner hook) collected `amount`: when the display
     // shows that typed amount it is cleared, and the fixed amount comes back.
-    void AmountCollectedElsewhere(const std::string& amount, const TReVavPara& para);
+    void AmountCollectedElsewhere(const std::string& amount, const Settings& para);
     // CollectWithDialog's last step (also after an error): the fixed amount
     // goes back on the display.
-    void ShowFixedAmount(const TReVavPara& para);
+    void ShowFixedAmount(const Settings& para);
 
     const std::string& AmountText() const { return amountText_; }
     const std::string& DisplayText() const { return displayText_; }

@@ -7,12 +7,12 @@
 
 namespace tillora {
 
-std::optional<std::string> FixedAmount(const TReVavPara& para) {
+std::optional<std::string> FixedAmount(const Settings& para) {
     if (para.SpyLdType == "G" && AmountValue(para.SpSkAmt) > 0) return para.SpSkAmt;
     return std::nullopt;
 }
 
-std::string CollectWithCode(PaymentCollector& collector, const TReVavPara& para,
+std::string CollectWithCode(PaymentCollector& collector, const Settings& para,
                             const std::string& code, const std::string& amount) {
     const int kind = ClassifyPaymentCode(code);
     if (kind == kCodeUnknown) return {};

@@ -15,7 +15,7 @@ std::optional<HotKeySpec> HotKeyFromSetting(std::string_view hotKeyMain) {
     return HotKeySpec{true, firstCode};
 }
 
-std::string RegisterMainHotKey(const TReVavPara& para, GlobalHotKey& hotKey,
+std::string RegisterMainHotKey(const Settings& para, GlobalHotKey& hotKey,
                                GlobalHotKey::PressedCallback onPressed) {
     const auto key = HotKeyFromSetting(para.HotKeyMain);
     if (!key) return "OK";

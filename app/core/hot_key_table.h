@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/global_hot_key.h"
-#include "settings/settings_record.h"
+#include "settings/settings.h"
 
 namespace tillora {
 
@@ -21,7 +21,7 @@ std::optional<HotKeySpec> HotKeyFromSetting(std::string_view hotKeyMain);
 
 // Registers the key of HotKeyMain. "OK" when registered or when no hot key is
 // set, else kHotKeyFailedText (the program goes on without a hot key).
-std::string RegisterMainHotKey(const TReVavPara& para, GlobalHotKey& hotKey,
+std::string RegisterMainHotKey(const Settings& para, GlobalHotKey& hotKey,
                                GlobalHotKey::PressedCallback onPressed);
 
 }  // namespace tillora

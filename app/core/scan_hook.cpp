@@ -16,7 +16,7 @@ bool IsMainRowDigit(int virtualKey) {
 // Clears Busy and tidies the buffer however the Enter's work ends.
 class BusyScope {
 public:
-    BusyScope(TReVavPara& para, KeyBuffer& buffer, std::int64_t tickMs)
+    BusyScope(Settings& para, KeyBuffer& buffer, std::int64_t tickMs)
         : para_(para), buffer_(buffer), tickMs_(tickMs) {
         para_.Busy = true;
     }
@@ -28,14 +28,14 @@ public:
     BusyScope& operator=(const BusyScope&) = delete;
 
 private:
-    TReVavPara& para_;
+    Settings& para_;
     KeyBuffer& buffer_;
     std::int64_t tickMs_;
 };
 
 }  // namespace
 
-ScanHook::ScanHook(TReVavPara& para, ScanHookHost& host, std::string ownExeName,
+ScanHook::ScanHook(Settings& para, ScanHookHost& host, std::string ownExeName,
                    ExeNameSource foregroundExeName)
     : para_(para),
       host_(host),
@@ -75,7 +75,7 @@ void ScanHook::OnEnter(std::int64_t tickMs) {
     PayTypeForChannel(scanned.kind, para_.NetPay, payType);
     if (host_.CollectPayment(payType, scanned.code, amount)) {
         host_.AmountCollected(amount);
-        host_.SendPopAmount(FixedAmount(para_).value_or("0.00"));
+        host_.SendFloatingAmount(FixedAmount(para_).value_or("0.00"));
     }
 }
 
@@ -83,7 +83,7 @@ ScanHook::ExeNameSource ForegroundExeNameOf(ForegroundProcess& process) {
     return [&process] { return GetProcessExeName(process.ForegroundProcessId()); };
 }
 
-std::string SyncScanHook(const TReVavPara& para, KeyboardObserver& observer,
+std::string SyncScanHook(const Settings& para, KeyboardObserver& observer,
                          const KeyboardObserver::KeyCallback& onKey) {
     const bool wanted = para.UseWholeKeyHook == "Y";
     if (!wanted && observer.IsRunning()) observer.Stop();

@@ -9,7 +9,7 @@
 #include "platform/foreground_process.h"
 #include "platform/key_event.h"
 #include "platform/keyboard_observer.h"
-#include "settings/settings_record.h"
+#include "settings/settings.h"
 
 namespace tillora {
 
@@ -26,7 +26,7 @@ public:
     // (WindowActivator, at kMainFrontClickX/Y).
     virtual void BringMainToFront() = 0;
     // WM_POPINFO -1 to the floating window, when it exists.
-    virtual void SendPopAmount(const std::string& amount) = 0;
+    virtual void SendFloatingAmount(const std::string& amount) = 0;
     // The hook collected `amount`: a window still showing it as the sale's
     // amount lets it go, so the sale is not offered for a second collection.
     virtual void AmountCollected(const std::string& amount) = 0;
@@ -41,7 +41,7 @@ public:
     // Executable file name of the foreground window's program.
     using ExeNameSource = std::function<std::string()>;
 
-    ScanHook(TReVavPara& para, ScanHookHost& host, std::string ownExeName,
+    ScanHook(Settings& para, ScanHookHost& host, std::string ownExeName,
              ExeNameSource foregroundExeName);
 
     // One key event. A collection runs inside this call with Busy set; keys
@@ -54,7 +54,7 @@ public:
 private:
     void OnEnter(std::int64_t tickMs);
 
-    TReVavPara& para_;
+    Settings& para_;
     ScanHookHost& host_;
     std::string ownExeName_;
     ExeNameSource foregroundExeName_;
@@ -68,7 +68,7 @@ ScanHook::ExeNameSource ForegroundExeNameOf(ForegroundProcess& process);
 // Starts the observer when UseWholeKeyHook is "Y" and stops it otherwise:
 // at set-up, after the settings window closed with OK, at the end (with the
 // setting cleared). "OK", or the observer's reason when it cannot start.
-std::string SyncScanHook(const TReVavPara& para, KeyboardObserver& observer,
+std::string SyncScanHook(const Settings& para, KeyboardObserver& observer,
                          const KeyboardObserver::KeyCallback& onKey);
 
 }  // namespace tillora

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "app/gallery/gallery.h"
-#include "ui/sk_msg_box.h"
-#include "ui/sys_msg_box.h"
-#include "ui/sys_msg_box_flags.h"
+#include "ui/message_dialog.h"
+#include "ui/system_message_box.h"
+#include "ui/system_message_box_flags.h"
 
 namespace tillora {
 
@@ -17,8 +17,8 @@ const QString kLongText = QStringLiteral(
     "交易结果未确认：网络连接超时，无法从支付服务器得到这笔订单的状态。请让顾客在手机上查看"
     "是否已经扣款，再在账单查询中核对这笔交易，确认后再进行下一步操作。Order ReVav-1001-20261216");
 
-QImage RenderSkMsgBox(bool confirm, const QString& text) {
-    TfSkMsgBox dialog;
+QImage RenderMessageDialog(bool confirm, const QString& text) {
+    MessageDialog dialog;
     dialog.SetTitle(confirm ? QStringLiteral("确认信息") : QStringLiteral("提示信息"));
     dialog.SetText(text);
     dialog.IsConfirm = confirm;
@@ -26,7 +26,7 @@ QImage RenderSkMsgBox(bool confirm, const QString& text) {
 }
 
 QImage RenderSysMsgBox(unsigned flags, const QString& caption, const QString& text) {
-    std::unique_ptr<QMessageBox> box = MakeSysMsgBox(text, flags, caption, nullptr);
+    std::unique_ptr<QMessageBox> box = MakeSystemMessageBox(text, flags, caption, nullptr);
     return GrabWidget(*box);
 }
 
@@ -34,11 +34,11 @@ QImage RenderSysMsgBox(unsigned flags, const QString& caption, const QString& te
 
 GalleryShots DialogGalleryShots() {
     return {
-        {"dialog_info_short", [] { return RenderSkMsgBox(false, kShortText); }},
-        {"dialog_info_long", [] { return RenderSkMsgBox(false, kLongText); }},
+        {"dialog_info_short", [] { return RenderMessageDialog(false, kShortText); }},
+        {"dialog_info_long", [] { return RenderMessageDialog(false, kLongText); }},
         {"dialog_confirm_short",
-         [] { return RenderSkMsgBox(true, QStringLiteral("确定要退出软件吗？")); }},
-        {"dialog_confirm_long", [] { return RenderSkMsgBox(true, kLongText); }},
+         [] { return RenderMessageDialog(true, QStringLiteral("确定要退出软件吗？")); }},
+        {"dialog_confirm_long", [] { return RenderMessageDialog(true, kLongText); }},
         {"dialog_sys_info",
          [] {
              return RenderSysMsgBox(kMbOk | kMbIconInformation, QStringLiteral("提示"),

@@ -2,8 +2,8 @@
 #include <QApplication>
 
 #include "app/gallery/gallery.h"
-#include "ui/qv_grid_setup.h"
-#include "ui/qv_panel.h"
+#include "ui/button_grid.h"
+#include "ui/button_grid_setup.h"
 #include "widgets/bgr_color.h"
 
 namespace tillora {
@@ -11,8 +11,8 @@ namespace tillora {
 namespace {
 
 QImage RenderKeypad() {
-    TQVPanel grid;
-    grid.setObjectName("QvpNumBox");
+    ButtonGrid grid;
+    grid.setObjectName("Keypad");
     grid.resize(482, 320);
     grid.SetColor(BgrColor(12632256));
     LoadNumPadKeys("微软雅黑", grid);
@@ -20,10 +20,10 @@ QImage RenderKeypad() {
 }
 
 // Fifteen keys on 3 x 4 with the two page buttons: ten keys a page.
-std::vector<TMyBtnInfo> FifteenKeys() {
-    std::vector<TMyBtnInfo> keys;
+std::vector<GridButton> FifteenKeys() {
+    std::vector<GridButton> keys;
     for (int i = 1; i <= 15; ++i) {
-        TMyBtnInfo key;
+        GridButton key;
         key.KeyName = "K" + std::to_string(i);
         key.KeyText = "商品" + std::to_string(i);
         keys.push_back(key);
@@ -38,14 +38,14 @@ std::vector<TMyBtnInfo> FifteenKeys() {
 }
 
 QImage RenderPagedGrid(int page) {
-    TQVPanel grid;
-    grid.setObjectName("QvpGoods");
+    ButtonGrid grid;
+    grid.setObjectName("GoodsGrid");
     grid.resize(482, 320);
     grid.SetColor(BgrColor(12632256));
     InitGridStyle(grid, 3, 4, bssDownColor, BgrColor(16764778), Qt::white, Qt::white,
                   BgrColor(4013373), "宋体", false, 14, 2);
-    grid.SetQVSpButtonCount(2);
-    grid.SetQVPageButtonColor(BgrColor(6050900));
+    grid.SetSpButtonCount(2);
+    grid.SetPageButtonColor(BgrColor(6050900));
     grid.InitItemBox(true);
     grid.SetBtnObject(FifteenKeys());
     grid.SelectFirstKey();
@@ -54,8 +54,8 @@ QImage RenderPagedGrid(int page) {
 }
 
 QImage RenderSettingsMenu() {
-    TQVPanel grid;
-    grid.setObjectName("QvpLeftFun");
+    ButtonGrid grid;
+    grid.setObjectName("PageMenu");
     grid.resize(180, 300);
     const QColor panel(62, 70, 86);
     grid.SetColor(panel);

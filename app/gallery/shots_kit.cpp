@@ -8,11 +8,11 @@
 
 #include "app/gallery/gallery.h"
 #include "widgets/bgr_color.h"
+#include "widgets/flat_button.h"
+#include "widgets/framed_window.h"
+#include "widgets/image_panel.h"
 #include "widgets/kit_images.h"
-#include "widgets/sc_img_panel.h"
-#include "widgets/tqv_cust_form_md.h"
-#include "widgets/tqv_pop_menu.h"
-#include "widgets/tqv_rz_button.h"
+#include "widgets/popup_menu.h"
 #include "widgets/ui_font.h"
 
 namespace tillora {
@@ -32,7 +32,7 @@ Button* StyledButton(const QString& caption, const QColor& face, const QColor& t
     return button;
 }
 
-void ApplyState(TQvRzButton& button, ButtonState state) {
+void ApplyState(FlatButton& button, ButtonState state) {
     switch (state) {
         case ButtonState::Normal:
             break;
@@ -67,12 +67,12 @@ QImage RenderButtons() {
     const std::vector<Face> faces = {{"grey 14935011", BgrColor(14935011), QColor(128, 128, 128)},
                                      {"blue 16764778", BgrColor(16764778), Qt::white},
                                      {"收款 16764778 24px", BgrColor(16764778), Qt::white}};
-    std::vector<std::pair<TQvRzButton*, ButtonState>> pending;
+    std::vector<std::pair<FlatButton*, ButtonState>> pending;
     for (const Face& face : faces) {
         for (const auto& [state, stateName] : States()) {
             const bool collect = face.name.startsWith("收款");
             auto* button =
-                StyledButton<TQvRzButton>(collect ? "收款" : "确定(&O)", face.face, face.text);
+                StyledButton<FlatButton>(collect ? "收款" : "确定(&O)", face.face, face.text);
             if (collect) {
                 button->setFont(UiFont(QString(), 24));
                 button->setFixedSize(200, 56);
@@ -82,36 +82,35 @@ QImage RenderButtons() {
         }
     }
     // Text styles and border on a mid-grey face.
-    const std::vector<std::pair<TQvRzButton::TTextStyle, QString>> styles = {
-        {TQvRzButton::tsNormal, "tsNormal + border"},
-        {TQvRzButton::tsRaised, "tsRaised"},
-        {TQvRzButton::tsRecessed, "tsRecessed"},
-        {TQvRzButton::tsShadow, "tsShadow"}};
+    const std::vector<std::pair<FlatButton::CaptionEffect, QString>> styles = {
+        {FlatButton::tsNormal, "tsNormal + border"},
+        {FlatButton::tsRaised, "tsRaised"},
+        {FlatButton::tsRecessed, "tsRecessed"},
+        {FlatButton::tsShadow, "tsShadow"}};
     for (const auto& [style, name] : styles) {
-        auto* button = StyledButton<TQvRzButton>("文字效果 Text", BgrColor(12632256), Qt::black);
+        auto* button = StyledButton<FlatButton>("文字效果 Text", BgrColor(12632256), Qt::black);
         button->SetTextStyle(style);
-        button->SetQvDrawBorder(style == TQvRzButton::tsNormal);
+        button->SetDrawBorder(style == FlatButton::tsNormal);
         button->SetFrameColor(QColor(90, 90, 90));
         sheet.Add(name, button);
     }
-    auto* classic = StyledButton<TQvRzButton>("非平面 HotTrack off", BgrColor(14935011), Qt::black);
+    auto* classic = StyledButton<FlatButton>("非平面 HotTrack off", BgrColor(14935011), Qt::black);
     classic->SetHotTrack(false);
     sheet.Add("HotTrack false", classic);
-    auto* gradient = StyledButton<TQvRzButton>("渐变 Gradient", BgrColor(16764778), Qt::white);
-    gradient->SetQvDrawGradient(true);
-    sheet.Add("QvDrawGradient", gradient);
-    auto* glyphLeft = StyledButton<TQvRzBitBtn>("提示信息", BgrColor(14935011), Qt::black);
+    auto* gradient = StyledButton<FlatButton>("渐变 Gradient", BgrColor(16764778), Qt::white);
+    gradient->SetDrawGradient(true);
+    sheet.Add("DrawGradient", gradient);
+    auto* glyphLeft = StyledButton<IconButton>("提示信息", BgrColor(14935011), Qt::black);
     glyphLeft->SetGlyph(InfoIcon48().scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    sheet.Add("TQvRzBitBtn glyph left", glyphLeft);
-    auto* glyphTop = StyledButton<TQvRzBitBtn>("确认", BgrColor(14935011), Qt::black);
+    sheet.Add("IconButton glyph left", glyphLeft);
+    auto* glyphTop = StyledButton<IconButton>("确认", BgrColor(14935011), Qt::black);
     glyphTop->setFixedSize(161, 80);
-    glyphTop->SetLayout(TQvRzBitBtn::blGlyphTop);
+    glyphTop->SetLayout(IconButton::blGlyphTop);
     glyphTop->SetGlyph(
         QuestionIcon48().scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    sheet.Add("TQvRzBitBtn glyph top", glyphTop);
+    sheet.Add("IconButton glyph top", glyphTop);
 
-    auto* focused =
-        StyledButton<TQvRzButton>("确定(&O)", BgrColor(14935011), QColor(128, 128, 128));
+    auto* focused = StyledButton<FlatButton>("确定(&O)", BgrColor(14935011), QColor(128, 128, 128));
     sheet.Add("grey 14935011 · focused", focused);
 
     QWidget& widget = sheet.Widget();
@@ -122,12 +121,12 @@ QImage RenderButtons() {
     return GrabWidget(widget);
 }
 
-TQvCustFormMd* AddBar(StateSheet& sheet, const QString& caption, const QColor& color,
-                      const QColor& text) {
+FramedWindow* AddBar(StateSheet& sheet, const QString& caption, const QColor& color,
+                     const QColor& text) {
     auto* holder = new QWidget;
-    holder->setFixedSize(482, TQvCustFormMd::kBarHeight);
-    auto* bar = new TQvCustFormMd(holder);
-    bar->setGeometry(0, 0, 482, TQvCustFormMd::kBarHeight);
+    holder->setFixedSize(482, FramedWindow::kBarHeight);
+    auto* bar = new FramedWindow(holder);
+    bar->setGeometry(0, 0, 482, FramedWindow::kBarHeight);
     bar->SetColor(color);
     bar->SetFontColor(text);
     bar->SetCaption(caption);
@@ -140,27 +139,27 @@ QImage RenderTitleBars() {
     StateSheet sheet(1);
     const QColor dark = BgrColor(6050900);
     AddBar(sheet, "确认信息 (close only, white)", Qt::white, Qt::black);
-    TQvCustFormMd* main = AddBar(sheet, "Tillora-Win版 (more, min, close)", dark, Qt::white);
+    FramedWindow* main = AddBar(sheet, "Tillora-Win版 (more, min, close)", dark, Qt::white);
     main->SetExBtnMin(true);
     main->SetExBtnMore(true);
-    TQvCustFormMd* all = AddBar(sheet, "all buttons, close hover", dark, Qt::white);
+    FramedWindow* all = AddBar(sheet, "all buttons, close hover", dark, Qt::white);
     all->SetExBtnMin(true);
     all->SetExBtnMax(true);
     all->SetExBtnMore(true);
-    TQvCustFormMd* pressed = AddBar(sheet, "close pressed, min hover", Qt::white, Qt::black);
+    FramedWindow* pressed = AddBar(sheet, "close pressed, min hover", Qt::white, Qt::black);
     pressed->SetExBtnMin(true);
     pressed->SetExBtnMax(true);
-    TQvCustFormMd* moreHover = AddBar(sheet, "more hover, max pressed", dark, Qt::white);
+    FramedWindow* moreHover = AddBar(sheet, "more hover, max pressed", dark, Qt::white);
     moreHover->SetExBtnMore(true);
     moreHover->SetExBtnMax(true);
-    TQvCustFormMd* fade = AddBar(sheet, "fdUpDown fade, frame line 4227327", Qt::white, Qt::black);
-    fade->SetExFadeStyle(TQvCustFormMd::fdUpDown);
+    FramedWindow* fade = AddBar(sheet, "fdUpDown fade, frame line 4227327", Qt::white, Qt::black);
+    fade->SetExFadeStyle(FramedWindow::fdUpDown);
     fade->SetExFadeUpColor(Qt::white);
     fade->SetExFadeDownColor(BgrColor(16764778));
     fade->SetExDrawFrameLine(true);
     fade->SetExDrawFrameColor(BgrColor(4227327));
-    TQvCustFormMd* fadeUp = AddBar(sheet, "fdUp fade", Qt::white, Qt::white);
-    fadeUp->SetExFadeStyle(TQvCustFormMd::fdUp);
+    FramedWindow* fadeUp = AddBar(sheet, "fdUp fade", Qt::white, Qt::white);
+    fadeUp->SetExFadeStyle(FramedWindow::fdUp);
     fadeUp->SetExFadeUpColor(BgrColor(16764778));
     fadeUp->SetExFadeDownColor(dark);
 
@@ -219,8 +218,8 @@ QImage RenderTitleImages() {
 }
 
 // The main window's menu; `withStates` adds a checked and a disabled item.
-std::unique_ptr<TQvPopMenu> MainStyleMenu(int barWidth, bool withStates) {
-    auto menu = std::make_unique<TQvPopMenu>();
+std::unique_ptr<PopupMenu> MainStyleMenu(int barWidth, bool withStates) {
+    auto menu = std::make_unique<PopupMenu>();
     menu->SetFontName("微软雅黑");
     menu->SetUseSystemFont(false);
     menu->SetFontSize(10);
@@ -246,7 +245,7 @@ std::unique_ptr<TQvPopMenu> MainStyleMenu(int barWidth, bool withStates) {
 }
 
 QImage RenderMenu(int barWidth, bool withStates, int activeIndex) {
-    std::unique_ptr<TQvPopMenu> menu = MainStyleMenu(barWidth, withStates);
+    std::unique_ptr<PopupMenu> menu = MainStyleMenu(barWidth, withStates);
     menu->popup(QPoint(20, 20));
     QApplication::processEvents();
     const QList<QAction*> actions = menu->actions();
@@ -258,48 +257,48 @@ QImage RenderMenu(int barWidth, bool withStates, int activeIndex) {
 QImage RenderPanels() {
     StateSheet sheet(4);
     auto addPanel = [&sheet](const QString& caption) {
-        auto* panel = new TScImgPanel;
+        auto* panel = new ImagePanel;
         panel->setFixedSize(180, 110);
         sheet.Add(caption, panel);
         return panel;
     };
-    TScImgPanel* up = addPanel("fdUp white→grey");
-    up->SetQvDrawFade(true);
-    up->SetFadeStyle(TScImgPanel::fdUp);
-    TScImgPanel* normal = addPanel("fdNormal + frame");
-    normal->SetQvDrawFade(true);
-    normal->SetFadeStyle(TScImgPanel::fdNormal);
-    normal->SetQvFdBackColor(BgrColor(16764778));
-    normal->SetQvDrawFrameLine(true);
-    normal->SetQvFrameColor(BgrColor(4227327));
-    TScImgPanel* selected = addPanel("fdSelected + caption");
-    selected->SetQvDrawFade(true);
-    selected->SetFadeStyle(TScImgPanel::fdSelected);
-    selected->SetQvSelectedColor(BgrColor(16764778));
+    ImagePanel* up = addPanel("fdUp white→grey");
+    up->SetDrawFade(true);
+    up->SetFadeStyle(ImagePanel::fdUp);
+    ImagePanel* normal = addPanel("fdNormal + frame");
+    normal->SetDrawFade(true);
+    normal->SetFadeStyle(ImagePanel::fdNormal);
+    normal->SetFdBackColor(BgrColor(16764778));
+    normal->SetDrawFrameLine(true);
+    normal->SetFrameColor(BgrColor(4227327));
+    ImagePanel* selected = addPanel("fdSelected + caption");
+    selected->SetDrawFade(true);
+    selected->SetFadeStyle(ImagePanel::fdSelected);
+    selected->SetSelectedColor(BgrColor(16764778));
     selected->SetShowCaption(true);
     selected->SetCaption("已选中的面板");
     selected->SetFontColor(Qt::white);
     selected->setFont(UiFont("宋体", 16));
-    TScImgPanel* wrap = addPanel("caption word wrap");
+    ImagePanel* wrap = addPanel("caption word wrap");
     wrap->SetColor(Qt::white);
     wrap->SetShowCaption(true);
     wrap->SetWordWrap(true);
     wrap->SetCaption("面板标题可以自动换行显示在中间");
     wrap->setFont(UiFont("宋体", 16));
-    wrap->SetQvDrawFrameLine(true);
+    wrap->SetDrawFrameLine(true);
     const QPixmap picture = QuestionIcon48();
-    TScImgPanel* plain = addPanel("picture dsNormal");
+    ImagePanel* plain = addPanel("picture dsNormal");
     plain->SetPicture(picture);
-    TScImgPanel* centred = addPanel("picture centred");
+    ImagePanel* centred = addPanel("picture centred");
     centred->SetPicture(picture);
     centred->SetCenter(true);
-    TScImgPanel* stretch = addPanel("picture stretch, proportional");
+    ImagePanel* stretch = addPanel("picture stretch, proportional");
     stretch->SetPicture(picture);
-    stretch->SetDrawStyle(TScImgPanel::dsStretch);
+    stretch->SetDrawStyle(ImagePanel::dsStretch);
     stretch->SetProportional(true);
-    TScImgPanel* tile = addPanel("picture tile");
+    ImagePanel* tile = addPanel("picture tile");
     tile->SetPicture(InfoIcon48());
-    tile->SetDrawStyle(TScImgPanel::dsTile);
+    tile->SetDrawStyle(ImagePanel::dsTile);
     return GrabWidget(sheet.Widget());
 }
 

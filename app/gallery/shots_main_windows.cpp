@@ -4,18 +4,18 @@
 #include <QMenu>
 #include <memory>
 
+#include "app/floating_window.h"
 #include "app/gallery/gallery.h"
-#include "app/main_form.h"
-#include "app/pop_window.h"
+#include "app/main_window.h"
 #include "platform/fake/fake_platform.h"
-#include "widgets/tqv_pop_menu.h"
+#include "widgets/popup_menu.h"
 
 namespace tillora {
 namespace {
 
 // Keys, hot key and the servers are not needed to draw the windows.
-MainFormServices DrawingServices(TReVavPara& para) {
-    MainFormServices services;
+MainWindowServices DrawingServices(Settings& para) {
+    MainWindowServices services;
     services.para = &para;
     services.checkProgramUpdate = [](std::uint32_t, const std::string&) {
         return StartupUpdateResult{"OK", false};
@@ -36,29 +36,29 @@ MainFormServices DrawingServices(TReVavPara& para) {
 
 // The main window after its first show, with `keys` typed on the keypad.
 QImage RenderMain(const std::vector<std::string>& keys) {
-    TReVavPara para;
-    TfSkMainForm form(DrawingServices(para));
+    Settings para;
+    MainWindow form(DrawingServices(para));
     GrabWidget(form);
     for (const std::string& key : keys) {
-        form.DoNumKey(key == "." ? "BNumDot" : "BNum" + key, key);
+        form.PressKeypadKey(key == "." ? "BNumDot" : "BNum" + key, key);
     }
     return form.grab().toImage();
 }
 
 QImage RenderPop(int wParam, const std::string& text) {
-    TReVavPara para;
-    TfSkMainForm form(DrawingServices(para));
+    Settings para;
+    MainWindow form(DrawingServices(para));
     GrabWidget(form);
-    TfSkPopWindow& pop = *form.PopWindow();
-    pop.PopInfo(wParam, text);
+    FloatingWindow& pop = *form.Floating();
+    pop.HandleMessage(wParam, text);
     return GrabWidget(pop);
 }
 
 // A menu of the running windows popped up, its first item under the mouse.
 template <class PickMenu>
 QImage RenderWindowMenu(PickMenu pick) {
-    TReVavPara para;
-    TfSkMainForm form(DrawingServices(para));
+    Settings para;
+    MainWindow form(DrawingServices(para));
     GrabWidget(form);
     QMenu& menu = *pick(form);
     menu.popup(QPoint(20, 20));
@@ -86,12 +86,9 @@ GalleryShots MainWindowGalleryShots() {
         {"pop_window_amount", [] { return RenderPop(-1, "12.50"); }},
         {"pop_window_status", [] { return RenderPop(-3, "正在检查更新..."); }},
         {"main_window_menu",
-         [] { return RenderWindowMenu([](TfSkMainForm& form) { return form.MainPopMenu; }); }},
+         [] { return RenderWindowMenu([](MainWindow& form) { return form.Menu; }); }},
         {"pop_window_menu",
-         [] {
-             return RenderWindowMenu(
-                 [](TfSkMainForm& form) { return form.PopWindow()->MainPopMenu; });
-         }},
+         [] { return RenderWindowMenu([](MainWindow& form) { return form.Floating()->Menu; }); }},
     };
 }
 

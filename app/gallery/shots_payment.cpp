@@ -3,18 +3,18 @@
 #include <QLineEdit>
 
 #include "app/gallery/gallery.h"
-#include "payment/check_ali_pay.h"
-#include "payment/pos_sc_process.h"
-#include "payment/sk_bar_code.h"
-#include "widgets/tqv_rz_button.h"
+#include "payment/customer_code_dialog.h"
+#include "payment/payment_check_dialog.h"
+#include "payment/payment_progress_dialog.h"
+#include "widgets/flat_button.h"
 
 namespace tillora {
 
 namespace {
 
 // The colours the collect operation gives its dialogs.
-TAliTranPara CollectColours() {
-    TAliTranPara record;
+PaymentRecord CollectColours() {
+    PaymentRecord record;
     record.BackColor = "6050900";
     record.FontColor = "16777215";
     return record;
@@ -23,28 +23,28 @@ TAliTranPara CollectColours() {
 QImage RenderProgress(const QString& text) {
     PayClientSteps steps;  // no command: nothing is sent
     SleepingWaiter waiter;
-    TfPubPosScProcess dialog(steps, waiter);
+    PaymentProgressDialog dialog(steps, waiter);
     dialog.Command.TranPara = CollectColours();
-    dialog.LDisInfo->setText(text);
+    dialog.InfoLabel->setText(text);
     return GrabWidget(dialog);
 }
 
 QImage RenderCheck(const QString& text, bool busy) {
     PayClientSteps steps;
-    TfPubCheckAliPay dialog(steps);
+    PaymentCheckDialog dialog(steps);
     dialog.Target.TranPara = CollectColours();
-    if (!text.isEmpty()) dialog.LDisInfo->setText(text);
+    if (!text.isEmpty()) dialog.InfoLabel->setText(text);
     dialog.BtnCheck->setEnabled(!busy);
     dialog.BtnCancel->setEnabled(!busy);
     return GrabWidget(dialog);
 }
 
 QImage RenderBarCode(const QString& code) {
-    const TReVavPara settings;
-    TfSkBarCode dialog(settings, [](auto&&...) { return false; });
+    const Settings settings;
+    CustomerCodeDialog dialog(settings, [](auto&&...) { return false; });
     dialog.PayAmount = "128.50";
     dialog.show();
-    dialog.eBarCode->setText(code);
+    dialog.CodeEdit->setText(code);
     return GrabWidget(dialog);
 }
 

@@ -5,15 +5,15 @@
 #include <cstdio>
 
 #include "app/gallery/gallery.h"
-#include "settings_ui/sk_para_set.h"
-#include "ui/qv_panel.h"
-#include "widgets/tqv_rz_button.h"
+#include "settings_ui/settings_window.h"
+#include "ui/button_grid.h"
+#include "widgets/flat_button.h"
 
 namespace tillora {
 namespace {
 
 // Twenty-three bills of one day: paid, refunded and one not yet confirmed.
-FlowListResult SampleBills(std::vector<TBillRow>& rows, int pageIndex, int pageSize) {
+FlowListResult SampleBills(std::vector<BillRow>& rows, int pageIndex, int pageSize) {
     rows.clear();
     constexpr int kCount = 23;
     for (int i = pageIndex * pageSize; i < (pageIndex + 1) * pageSize && i < kCount; ++i) {
@@ -27,7 +27,7 @@ FlowListResult SampleBills(std::vector<TBillRow>& rows, int pageIndex, int pageS
 }
 
 QImage RenderPage(int page) {
-    static TReVavPara para;
+    static Settings para;
     para = {};
     para.UserId = "10001";
     para.UserPass = "demo1234";
@@ -45,19 +45,19 @@ QImage RenderPage(int page) {
     para.SkAutoPrtBill = "Y";
     para.PrtPageCnt = "1";
     para.PrtFooterCnt = "3";
-    ParaSetServices services;
+    SettingsWindowServices services;
     services.para = &para;
     services.versionText = "V20191121";
     services.listPrinters = [] { return std::vector<std::string>{"Receipt"}; };
     services.listSerialPorts = [] { return std::vector<std::string>{}; };
-    services.getFlowList = [](std::vector<TBillRow>& rows, const std::string&, const std::string&,
+    services.getFlowList = [](std::vector<BillRow>& rows, const std::string&, const std::string&,
                               const std::string&, int pageIndex,
                               int pageSize) { return SampleBills(rows, pageIndex, pageSize); };
-    TfSkParaSet window(services);
+    SettingsWindow window(services);
     window.OpenOnBillPage = page == 3;
     window.show();
     const char* const menuKeys[] = {"BPara_base", "BPara_Zf", "BPara_adv", "BPara_Rpt"};
-    window.QvpLeftFun->SelectSpKey(menuKeys[page], true, false);
+    window.PageMenu->SelectSpKey(menuKeys[page], true, false);
     if (page == 3) {
         window.BtnSaaSMain->click();
         QElapsedTimer waited;

@@ -22,7 +22,7 @@ protected:
         auto screen = std::make_unique<FakeScreenCapture>();
         screen_ = screen.get();
         Show("128.00");
-        capture_ = std::make_unique<TOcrCapture>(
+        capture_ = std::make_unique<OcrCapture>(
             para_, std::move(screen),
             OcrCaptureHooks{[this] { return popExists_; },
                             [this](const std::string& amount) { sent_.push_back(amount); },
@@ -50,9 +50,9 @@ protected:
     }
 
     TempAppDir dir_;
-    TReVavPara para_;
+    Settings para_;
     FakeScreenCapture* screen_ = nullptr;
-    std::unique_ptr<TOcrCapture> capture_;
+    std::unique_ptr<OcrCapture> capture_;
     std::vector<std::string> sent_;
     bool popExists_ = true;
     bool paraSetOpen_ = false;
@@ -92,9 +92,9 @@ TEST_F(OcrCaptureTest, TicksRestWhenTheyMust) {
     EXPECT_FALSE(capture_->OcrBusy);
     EXPECT_TRUE(sent_.empty());
 
-    EXPECT_TRUE(TOcrCapture::Wanted(para_));
+    EXPECT_TRUE(OcrCapture::Wanted(para_));
     para_.OcrRegion = "  ";
-    EXPECT_FALSE(TOcrCapture::Wanted(para_));
+    EXPECT_FALSE(OcrCapture::Wanted(para_));
     EXPECT_EQ(ParseOcrRegion("812,640,160,42")->width, 160);
 }
 

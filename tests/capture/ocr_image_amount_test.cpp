@@ -20,14 +20,14 @@ namespace {
 class OcrImageAmountTest : public testing::Test {
 protected:
     // The picture saved as the tick saves its capture, then read.
-    TOcrAmount Read(const QImage& image) {
+    OcrAmount Read(const QImage& image) {
         const std::string path = dir_.File("TmpOcrFile.bmp");
         EXPECT_TRUE(image.save(QString::fromStdString(path), "BMP"));
         return OcrImageAmount(path, page_);
     }
 
     TempAppDir dir_;
-    TTesseractPage page_;
+    TesseractPage page_;
 };
 
 // Every region of both corpora is read as shown or not at all: a wrong
@@ -42,7 +42,7 @@ TEST_F(OcrImageAmountTest, CorpusIsReadExactlyOrNotAtAll) {
     for (const auto& corpus : corpora) {
         int exact = 0;
         for (const test::OcrSample& sample : corpus.samples) {
-            const TOcrAmount read = Read(sample.image);
+            const OcrAmount read = Read(sample.image);
             ASSERT_EQ(read.status, "OK") << sample.name.toStdString();
             if (QString::fromStdString(read.amount) == sample.expected) {
                 ++exact;
@@ -92,12 +92,12 @@ TEST_F(OcrImageAmountTest, LinesAndNumbersBesideTheAmountGiveNoWrongAmount) {
 TEST_F(OcrImageAmountTest, EmptyRegionGivesZeroAndLeavesNoScaledFile) {
     QImage blank(160, 42, QImage::Format_RGB32);
     blank.fill(Qt::white);
-    const TOcrAmount read = Read(blank);
+    const OcrAmount read = Read(blank);
     EXPECT_EQ(read.status, "OK");
     EXPECT_EQ(read.amount, "0.00");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(dir_.File("TmpScaleBmp.Bmp"))));
 
-    const TOcrAmount amount = Read(test::RenderAmount("128.00", 160, 42));
+    const OcrAmount amount = Read(test::RenderAmount("128.00", 160, 42));
     EXPECT_EQ(amount.status, "OK");
     EXPECT_EQ(amount.amount, "128.00");
 }
@@ -106,7 +106,7 @@ TEST_F(OcrImageAmountTest, EmptyRegionGivesZeroAndLeavesNoScaledFile) {
 // on every read; an unreadable image is the reader's message.
 TEST_F(OcrImageAmountTest, BadLanguageDataAndUnreadableImageAreFailures) {
     const std::string missing = dir_.File("nothing.bmp");
-    const TOcrAmount unreadable = OcrImageAmount(missing, page_);
+    const OcrAmount unreadable = OcrImageAmount(missing, page_);
     EXPECT_NE(unreadable.status, "OK");
     EXPECT_NE(unreadable.status.find(missing), std::string::npos);
 
@@ -116,7 +116,7 @@ TEST_F(OcrImageAmountTest, BadLanguageDataAndUnreadableImageAreFailures) {
     data.write("not language data");
     data.close();
     for (int tick = 0; tick < 2; ++tick) {
-        const TOcrAmount read = Read(test::RenderAmount("128.00", 160, 42));
+        const OcrAmount read = Read(test::RenderAmount("128.00", 160, 42));
         EXPECT_EQ(read.status, "TessBaseAPIInit Error");
         EXPECT_EQ(read.amount, "0.00");
     }

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <thread>
 
-#include "capture/cap_form_region.h"
 #include "capture/region_capture.h"
+#include "capture/region_picker.h"
 #include "tests/app/main/desktop_session.h"
 #include "tests/util/temp_app_dir.h"
 
@@ -45,14 +45,14 @@ protected:
 
     // Runs the region button's operation while `drive` works the mouse and
     // keys; the prompts shown and the picker's box positions are noted.
-    TRegionCapture Pick(const std::function<void()>& drive) {
+    RegionCapture Pick(const std::function<void()>& drive) {
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* box = dynamic_cast<QMessageBox*>(modal)) {
                 if (lastPrompt_ != box) prompts_.push_back(box->text());
                 lastPrompt_ = box;
-            } else if (auto* picker = dynamic_cast<TfSkCapFormRegion*>(modal)) {
+            } else if (auto* picker = dynamic_cast<RegionPicker*>(modal)) {
                 boxAt_ = picker->Panel1->pos();
             }
         });
@@ -62,7 +62,7 @@ protected:
             std::this_thread::sleep_for(300ms);
             drive();
         });
-        const TRegionCapture result =
+        const RegionCapture result =
             PickRegionAndRead(nullptr, QString::fromStdString(GetAppPath()));
         driver.join();
         return result;
@@ -132,7 +132,7 @@ TEST_F(RegionPickerTest, DragSavesTheSelectionAndReadsIt) {
     ASSERT_NE(DesktopSession::WaitWindow("^POS amount$"), "");
     std::this_thread::sleep_for(500ms);
 
-    const TRegionCapture result = Pick([] { Drag(100, 200, 160, 230); });
+    const RegionCapture result = Pick([] { Drag(100, 200, 160, 230); });
     EXPECT_TRUE(result.Picked);
     EXPECT_EQ(result.Region, "100,200,60,30");
     EXPECT_EQ(result.Status, "OK");
@@ -149,7 +149,7 @@ TEST_F(RegionPickerTest, DragSavesTheSelectionAndReadsIt) {
 // the picker stays; the box jumps away from the mouse; ESC while dragging
 // cancels and writes nothing.
 TEST_F(RegionPickerTest, BadDragsPromptAndEscCancels) {
-    const TRegionCapture result = Pick([] {
+    const RegionCapture result = Pick([] {
         Drag(160, 230, 100, 200);
         DismissPrompt();
         Drag(100, 200, 109, 230);
@@ -163,14 +163,13 @@ TEST_F(RegionPickerTest, BadDragsPromptAndEscCancels) {
     });
     EXPECT_FALSE(result.Picked);
     EXPECT_EQ(prompts_, std::vector<QString>({kNarrow, kNarrow, kLow}));
-    EXPECT_EQ(boxAt_,
-              QPoint(1024 - TfSkCapFormRegion::kPanelWidth, 768 - TfSkCapFormRegion::kPanelHeight));
+    EXPECT_EQ(boxAt_, QPoint(1024 - RegionPicker::kPanelWidth, 768 - RegionPicker::kPanelHeight));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(dir_.File("SnapRegion_tmp.bmp"))));
 }
 
 // Ten pixels each way are enough.
 TEST_F(RegionPickerTest, TenPixelsPass) {
-    const TRegionCapture result = Pick([] { Drag(100, 200, 110, 210); });
+    const RegionCapture result = Pick([] { Drag(100, 200, 110, 210); });
     EXPECT_TRUE(result.Picked);
     EXPECT_EQ(result.Region, "100,200,10,10");
     EXPECT_EQ(result.Image.size(), QSize(10, 10));
@@ -184,7 +183,7 @@ TEST_F(RegionPickerTest, CallingDialogStaysOpen) {
     caller.setWindowTitle("caller");
     caller.resize(300, 200);
     bool stillOpen = false;
-    TRegionCapture result;
+    RegionCapture result;
     QTimer::singleShot(300, &caller, [&] {
         result = Pick([] {
             DesktopSession::Activate(DesktopSession::WaitWindow(kPicker));

@@ -74,7 +74,7 @@ protected:
     std::string dir_;
     std::unique_ptr<PtyPair> pos_;
     std::unique_ptr<PtyPair> display_;
-    TReVavPara para_;
+    Settings para_;
     bool windowExists_ = true;
     std::vector<std::string> popped_;
     std::vector<std::string> recognised_;
@@ -196,7 +196,7 @@ TEST_F(SerialCaptureTest, OpeningFailuresCarryTheirTexts) {
     para_.SendComPort = "";
     EXPECT_EQ(capture_->ForwardToDisplay("x"), "OK");
 
-    TComm port;
+    SerialLink port;
     ASSERT_EQ(port.Open(pos_->second(), 9600), "OK");
     EXPECT_EQ(port.Open(pos_->second(), 9600), "此串口(" + pos_->second() + ")已经打开");
     port.Close();

@@ -34,7 +34,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::int64_t Receive(std::shared_ptr<Script> script, Progress& progress) {
-        TSocketClient client(test::ScriptedConnector({script}));
+        SocketClient client(test::ScriptedConnector({script}));
         std::string error;
         EXPECT_TRUE(client.Open("127.0.0.1", 8033, error));
         return client.ReceiveFile("NoZip", target_, progress.Fn());
@@ -83,7 +83,7 @@ long PeakResidentKiB() {
 
 TEST_F(ReceiveFileTest, AnnouncedSizeIsNotReservedBeforeTheBytesCome) {
     auto script = std::make_shared<Script>();
-    script->reads = {Int32Bytes(static_cast<std::int32_t>(TSocketClient::kMaxFileBytes)),
+    script->reads = {Int32Bytes(static_cast<std::int32_t>(SocketClient::kMaxFileBytes)),
                      std::string(1024, 'a')};  // then the peer closes
     const long before = PeakResidentKiB();
     Progress progress;
@@ -94,7 +94,7 @@ TEST_F(ReceiveFileTest, AnnouncedSizeIsNotReservedBeforeTheBytesCome) {
 
 TEST_F(ReceiveFileTest, RefusesLengthPrefixesBeyondTheBoundOrNegative) {
     for (const std::int32_t size :
-         {static_cast<std::int32_t>(TSocketClient::kMaxFileBytes + 1), std::int32_t{-5}}) {
+         {static_cast<std::int32_t>(SocketClient::kMaxFileBytes + 1), std::int32_t{-5}}) {
         auto script = std::make_shared<Script>();
         script->reads = {Int32Bytes(size), "abc"};
         Progress progress;
@@ -106,7 +106,7 @@ TEST_F(ReceiveFileTest, RefusesLengthPrefixesBeyondTheBoundOrNegative) {
 TEST(SocketClient, ReadInt32IsBigEndianAndMinusOneWhenShort) {
     auto script = std::make_shared<Script>();
     script->reads = {std::string("\x01\x02", 2), std::string("\x03\x04", 2), "\x7f"};
-    TSocketClient client(test::ScriptedConnector({script}));
+    SocketClient client(test::ScriptedConnector({script}));
     std::string error;
     ASSERT_TRUE(client.Open("h", 1, error));
     EXPECT_EQ(client.ReadInt32(), 0x01020304);

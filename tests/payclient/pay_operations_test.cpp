@@ -68,7 +68,7 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(path);
 }
 
-const TPayUrlDef kUrls = BuildPayUrlDef("www.example.cn");
+const PayEndpoints kUrls = BuildPayUrlDef("www.example.cn");
 const std::string kOrder = "ReVav-SHOP02-20240305090807";
 
 PayBarCodeResult Barcode(FakeServer& server, const std::string& payType = "W",

@@ -69,7 +69,7 @@ protected:
 
     // A query whose WeChat Pay endpoint is `path` on the HTTPS listener.
     std::string QueryVia(const std::string& path) {
-        TPayUrlDef urls;
+        PayEndpoints urls;
         urls.Urls[2] = sandbox_.Url("pay-https") + path;
         std::string tradeNo = "TS-unknown";
         return PayQuery(urls, "W", kDogNo, "SK", "ReVav-1", true, tradeNo).status;
@@ -86,7 +86,7 @@ protected:
     }
 
     SandboxProcess sandbox_;
-    TPayUrlDef urls_;
+    PayEndpoints urls_;
     int orders_ = 0;
 };
 
@@ -302,7 +302,7 @@ TEST_F(PaySandbox, RedirectsKeepTheFormOnItsHostAndPostItOncePerUrl) {
     }
 
     // A payment sent into a redirect loop reaches the server once.
-    TPayUrlDef loop;
+    PayEndpoints loop;
     loop.Urls[2] = sandbox_.Url("pay-https") + "/test/loop";
     const std::string order = NewOrder();
     const PayBarCodeResult paid = PayBarCode(loop, "", "W", "", "测试小店", kDogNo, "SK", order,

@@ -31,11 +31,11 @@ TEST(BuildPayUrlDef, SchemesAndTestHosts) {
          "HTTP://127.0.0.1:8080/pay/Alipay.ashx"},
     };
     for (const auto& c : cases) {
-        const TPayUrlDef def = BuildPayUrlDef(c.host);
+        const PayEndpoints def = BuildPayUrlDef(c.host);
         EXPECT_EQ(def.Urls[0], c.slot0);
         EXPECT_EQ(def.Urls[1], c.slot1);
     }
-    const TPayUrlDef def = BuildPayUrlDef("www.example.cn");
+    const PayEndpoints def = BuildPayUrlDef("www.example.cn");
     const std::vector<std::string> paths = {"/pay/Alipay.ashx",
                                             "/pay/WxNativePay.ashx",
                                             "/pay/DuolabaoPay.ashx",
@@ -59,7 +59,7 @@ TEST(BuildPayUrlDef, EmptyHostTakesConfiguredHost) {
 }
 
 TEST(SelectPayUrl, PayTypeChoosesSlot) {
-    const TPayUrlDef def = BuildPayUrlDef("www.x.cn");
+    const PayEndpoints def = BuildPayUrlDef("www.x.cn");
     const struct {
         std::string payType;
         std::string path;  // empty: no endpoint
@@ -89,7 +89,7 @@ TEST(SelectPayUrl, PayTypeChoosesSlot) {
 
 TEST(SelectPayUrl, DebugTestFileSwitchesOnEveryCall) {
     TempAppDir dir;
-    const TPayUrlDef def = BuildPayUrlDef("www.x.cn");
+    const PayEndpoints def = BuildPayUrlDef("www.x.cn");
     EXPECT_FALSE(IsPayTestMode());
     EXPECT_EQ(SelectPayUrl(def, "A"), "https://www.x.cn/pay/Alipay.ashx");
     std::ofstream(dir.File("Debug.test")) << "";

@@ -27,12 +27,12 @@ public:
     std::string warningOut;
 
     std::string payType, command, amountIn, orderIn;
-    TAliTranPara record;
-    TPayUrlDef urls;
+    PaymentRecord record;
+    PayEndpoints urls;
     int runs = 0;
 
     std::string RunPaymentCommand(const std::string& type, const std::string& cmd,
-                                  const TPayUrlDef& table, const TAliTranPara& rec,
+                                  const PayEndpoints& table, const PaymentRecord& rec,
                                   std::string& amount, std::string& received, std::string& orderNo,
                                   std::string& warning) override {
         ++runs;
@@ -61,7 +61,7 @@ struct Recorder : PaymentVoice, PaymentReceipt, PaymentMessages {
     void Announce(const std::string& amount, const std::string& key) override {
         announced.emplace_back(amount, key);
     }
-    std::string Print(const std::vector<std::string>& request, const TReVavPara&) override {
+    std::string Print(const std::vector<std::string>& request, const Settings&) override {
         printed.push_back(request);
         return printStatus;
     }
@@ -69,8 +69,8 @@ struct Recorder : PaymentVoice, PaymentReceipt, PaymentMessages {
     void ShowWarning(const std::string& text) override { warned.push_back(text); }
 };
 
-TReVavPara Settings() {
-    TReVavPara s;
+Settings DemoSettings() {
+    Settings s;
     s.UserId = "10086";
     s.StoreName = "Demo 小店";
     s.NetPaySound = "Y";
@@ -91,7 +91,7 @@ struct CollectFixture {
     std::string amount = "12.50";
     std::string orderNo;
 
-    bool Collect(const TReVavPara& settings, const std::string& payType, const std::string& command,
+    bool Collect(const Settings& settings, const std::string& payType, const std::string& command,
                  const std::string& code) {
         return CollectPayment(settings, payType, command, code, amount, orderNo, env);
     }
@@ -99,7 +99,7 @@ struct CollectFixture {
 
 TEST(CollectPayment, PaysAnnouncesAndPrints) {
     CollectFixture f;
-    ASSERT_TRUE(f.Collect(Settings(), "W", "AliBarcodePay", kWeChatCode));
+    ASSERT_TRUE(f.Collect(DemoSettings(), "W", "AliBarcodePay", kWeChatCode));
     EXPECT_EQ(f.runner.command, "AliBarcodePay");
     EXPECT_EQ(f.runner.amountIn, "12.50");
     EXPECT_EQ(f.runner.record.OutTradeNo, "ReVav-10086-20261216090507");
@@ -195,7 +195,7 @@ TEST(CollectPayment, VoiceAndReceiptRules) {
     };
     for (const Case& k : cases) {
         CollectFixture f;
-        TReVavPara s = Settings();
+        Settings s = DemoSettings();
         s.NetPaySound = k.sound;
         s.SkAutoPrtBill = k.autoPrint;
         s.PrtDrvName = k.printer;
@@ -213,7 +213,7 @@ TEST(CollectPayment, VoiceAndReceiptRules) {
 TEST(CollectPayment, FailuresAreShownUnlessEmpty) {
     CollectFixture f;
     f.runner.result = "SvrErr:付款码已失效";
-    EXPECT_FALSE(f.Collect(Settings(), "W", "AliBarcodePay", kWeChatCode));
+    EXPECT_FALSE(f.Collect(DemoSettings(), "W", "AliBarcodePay", kWeChatCode));
     EXPECT_EQ(f.rec.shown, std::vector<std::string>{"SvrErr:付款码已失效"});
     EXPECT_TRUE(f.rec.announced.empty());
     EXPECT_TRUE(f.rec.printed.empty());
@@ -222,7 +222,7 @@ TEST(CollectPayment, FailuresAreShownUnlessEmpty) {
 
     CollectFixture quiet;
     quiet.runner.result = "";
-    EXPECT_FALSE(quiet.Collect(Settings(), "W", "AliBarcodePay", kWeChatCode));
+    EXPECT_FALSE(quiet.Collect(DemoSettings(), "W", "AliBarcodePay", kWeChatCode));
     EXPECT_TRUE(quiet.rec.shown.empty());
 }
 
@@ -250,7 +250,7 @@ TEST(CollectPayment, FailuresAfterThePaymentAreWarningsBesideIt) {
         f.rec.printStatus = c.printStatus;
         f.runner.receivedOut = c.received;
         f.runner.warningOut = c.runnerWarning;
-        EXPECT_TRUE(f.Collect(Settings(), "W", "AliBarcodePay", kWeChatCode)) << c.name;
+        EXPECT_TRUE(f.Collect(DemoSettings(), "W", "AliBarcodePay", kWeChatCode)) << c.name;
         EXPECT_TRUE(f.rec.shown.empty()) << c.name;
         EXPECT_EQ(f.rec.warned, c.warned) << c.name;
         EXPECT_EQ(f.runner.runs, 1) << c.name;
@@ -265,7 +265,7 @@ TEST(CollectPayment, CheckAndRefundPassTheBillsOrderNumber) {
     CollectFixture f;
     f.orderNo = "SRV-7";
     f.amount = "3.00";
-    EXPECT_TRUE(f.Collect(Settings(), "A", "ClearPay", ""));
+    EXPECT_TRUE(f.Collect(DemoSettings(), "A", "ClearPay", ""));
     EXPECT_EQ(f.runner.orderIn, "SRV-7");
     EXPECT_EQ(f.runner.amountIn, "3.00");
     EXPECT_EQ(f.runner.record.CustomerCode, "");

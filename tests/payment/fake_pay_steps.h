@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "payment/pay_command.h"
 #include "payment/pay_steps.h"
+#include "payment/payment_command.h"
 
 namespace tillora {
 
@@ -26,7 +26,7 @@ public:
     std::string refundAmount;
     std::string refundServerTradeNo;
 
-    PayBarCodeResult BarCode(const TPayUrlDef&, const std::string&, const std::string&,
+    PayBarCodeResult BarCode(const PayEndpoints&, const std::string&, const std::string&,
                              const std::string&, const std::string&, const std::string&,
                              const std::string&, const std::string&, const std::string&,
                              const std::string& total) override {
@@ -34,7 +34,7 @@ public:
         barCodeTotal = total;
         return barCode;
     }
-    PayQueryResult Query(const TPayUrlDef&, const std::string&, const std::string&,
+    PayQueryResult Query(const PayEndpoints&, const std::string&, const std::string&,
                          const std::string&, const std::string&, bool,
                          std::string& serverTradeNo) override {
         calls.push_back("Query");
@@ -45,7 +45,7 @@ public:
         if (!next.paid.empty()) serverTradeNo = serverTradeNoFromQuery;
         return next;
     }
-    std::string Refund(const TPayUrlDef&, const std::string&, const std::string&,
+    std::string Refund(const PayEndpoints&, const std::string&, const std::string&,
                        const std::string&, const std::string&, const std::string& serverTradeNo,
                        const std::string& amount) override {
         calls.push_back("Refund");
@@ -53,7 +53,7 @@ public:
         refundServerTradeNo = serverTradeNo;
         return refundStatus;
     }
-    std::string Cancel(const TPayUrlDef&, const std::string&, const std::string&,
+    std::string Cancel(const PayEndpoints&, const std::string&, const std::string&,
                        const std::string&, const std::string&) override {
         calls.push_back("Cancel");
         return cancelStatus;

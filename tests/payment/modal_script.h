@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "payment/check_ali_pay.h"
+#include "payment/payment_check_dialog.h"
 
 namespace tillora::test {
 
@@ -36,11 +36,12 @@ private:
     void Poll() {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;
-        auto* check = qobject_cast<TfPubCheckAliPay*>(modal);
+        auto* check = qobject_cast<PaymentCheckDialog*>(modal);
         if (check) {
             if (check != watched_) {
                 watched_ = check;
-                connect(check, &TfPubCheckAliPay::RequestFinished, this, [this] { again_ = true; });
+                connect(check, &PaymentCheckDialog::RequestFinished, this,
+                        [this] { again_ = true; });
             }
             if (check->IsRequestRunning()) return;
         }
@@ -62,7 +63,7 @@ private:
     QTimer poll_;
     QTimer watchdog_;
     QPointer<QWidget> last_;
-    QPointer<TfPubCheckAliPay> watched_;
+    QPointer<PaymentCheckDialog> watched_;
     bool again_ = false;
 };
 

@@ -11,16 +11,16 @@
 #include <filesystem>
 #include <semaphore>
 
-#include "app/dm_revav.h"
+#include "app/app_data.h"
 #include "config/service_config.h"
 #include "modal_script.h"
 #include "payclient/pay_marker.h"
-#include "payment/pos_sc_process.h"
-#include "payment/sk_bar_code.h"
+#include "payment/customer_code_dialog.h"
+#include "payment/payment_progress_dialog.h"
 #include "sandbox_process.h"
-#include "ui/sk_msg_box.h"
+#include "ui/message_dialog.h"
 #include "util/app_path.h"
-#include "widgets/tqv_rz_button.h"
+#include "widgets/flat_button.h"
 
 namespace tillora {
 namespace {
@@ -54,26 +54,26 @@ protected:
         SetAppPath(sandbox_.appDir());
         ReloadCurrentServiceConfig();
         ASSERT_EQ(CurrentServiceConfig().status, "OK");
-        dm_.ReVavPara.UserId = kDogNo;
-        dm_.ReVavPara.StoreName = "测试小店";
-        dm_.ReVavPara.NetPay = "G";
-        dm_.ReVavPara.NetPaySound = "N";
-        dm_.ReVavPara.SkAutoPrtBill = "N";
+        dm_.SettingsRecord.UserId = kDogNo;
+        dm_.SettingsRecord.StoreName = "测试小店";
+        dm_.SettingsRecord.NetPay = "G";
+        dm_.SettingsRecord.NetPaySound = "N";
+        dm_.SettingsRecord.SkAutoPrtBill = "N";
         dm_.SetPollWaiter(waiter_);
     }
 
     // Opens the customer-code dialog for the amount while `script` answers.
     int Collect(const std::string& amount, std::function<void(QWidget&)> script) {
         test::ModalScript answers(std::move(script));
-        const int result = dm_.ShowBarCodeDialog(amount);
+        const int result = dm_.ShowCustomerCodeDialog(amount);
         EXPECT_FALSE(answers.stuck);
         return result;
     }
 
     static void Scan(QWidget& dialog, const QString& code) {
-        auto& barCode = static_cast<TfSkBarCode&>(dialog);
-        QTest::keyClicks(barCode.eBarCode, code);
-        QTest::keyClick(barCode.eBarCode, Qt::Key_Return);
+        auto& barCode = static_cast<CustomerCodeDialog&>(dialog);
+        QTest::keyClicks(barCode.CodeEdit, code);
+        QTest::keyClick(barCode.CodeEdit, Qt::Key_Return);
     }
 
     static void Esc(QWidget& dialog) {
@@ -99,14 +99,14 @@ protected:
     }
 
     test::SandboxProcess sandbox_;
-    TDmReVav dm_;
+    AppData dm_;
     std::shared_ptr<NoWait> waiter_ = std::make_shared<NoWait>();
-    std::vector<std::string> shown_;  // texts of SkMsgInfo and system boxes
+    std::vector<std::string> shown_;  // texts of ShowInfoMessage and system boxes
 };
 
 // Records a message box's text and answers it (OK unless `confirm` is false).
 bool AnswerMessage(QWidget& modal, std::vector<std::string>& shown, bool confirm = true) {
-    if (auto* box = qobject_cast<TfSkMsgBox*>(&modal)) {
+    if (auto* box = qobject_cast<MessageDialog*>(&modal)) {
         shown.push_back(box->LbInfo->text().toStdString());
         (confirm ? box->BtnOk : box->BtnCancel)->click();
         return true;
@@ -129,14 +129,14 @@ bool AnswerMessage(QWidget& modal, std::vector<std::string>& shown, bool confirm
 TEST_F(PaymentDialogs, PaidAtOnceClosesWithOne) {
     int progressShown = 0;
     const int result = Collect("12.50", [&](QWidget& modal) {
-        if (qobject_cast<TfPubPosScProcess*>(&modal)) ++progressShown;
-        if (auto* barCode = qobject_cast<TfSkBarCode*>(&modal)) {
-            EXPECT_EQ(barCode->LbPayAmt->text(), "12.50");
+        if (qobject_cast<PaymentProgressDialog*>(&modal)) ++progressShown;
+        if (auto* barCode = qobject_cast<CustomerCodeDialog*>(&modal)) {
+            EXPECT_EQ(barCode->AmountLabel->text(), "12.50");
             Scan(modal, "134567890123450000");
         }
         AnswerMessage(modal, shown_);
     });
-    EXPECT_EQ(result, TfSkBarCode::kModalPaid);
+    EXPECT_EQ(result, CustomerCodeDialog::kModalPaid);
     EXPECT_EQ(progressShown, 1);
     EXPECT_TRUE(shown_.empty());
     EXPECT_EQ(Count("BarCode"), 1);
@@ -145,26 +145,26 @@ TEST_F(PaymentDialogs, PaidAtOnceClosesWithOne) {
 }
 
 TEST_F(PaymentDialogs, RefusedShowsTheServerMessageAndEscNeedsAnEmptyField) {
-    std::deque<std::function<void(TfSkBarCode&)>> steps = {
-        [&](TfSkBarCode& d) { Scan(d, "134567890123454000"); },
-        [&](TfSkBarCode& d) {
+    std::deque<std::function<void(CustomerCodeDialog&)>> steps = {
+        [&](CustomerCodeDialog& d) { Scan(d, "134567890123454000"); },
+        [&](CustomerCodeDialog& d) {
             // After the failure the code is still there; Esc does nothing.
-            EXPECT_EQ(d.eBarCode->text(), "134567890123454000");
+            EXPECT_EQ(d.CodeEdit->text(), "134567890123454000");
             Esc(d);
             EXPECT_TRUE(d.isVisible());
-            d.eBarCode->clear();
+            d.CodeEdit->clear();
             Esc(d);
         },
     };
     const int result = Collect("3.00", [&](QWidget& modal) {
-        if (auto* d = qobject_cast<TfSkBarCode*>(&modal); d && !steps.empty()) {
+        if (auto* d = qobject_cast<CustomerCodeDialog*>(&modal); d && !steps.empty()) {
             auto step = steps.front();
             steps.pop_front();
             step(*d);
         }
         AnswerMessage(modal, shown_);
     });
-    EXPECT_EQ(result, TfSkBarCode::kModalCancel);
+    EXPECT_EQ(result, CustomerCodeDialog::kModalCancel);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0], "SvrErr:付款码已失效，请顾客刷新付款码后重试");
     EXPECT_EQ(Count("Query2"), 0);
@@ -174,16 +174,16 @@ TEST_F(PaymentDialogs, RefusedShowsTheServerMessageAndEscNeedsAnEmptyField) {
 TEST_F(PaymentDialogs, UnrecognisedCodeEmptiesTheFieldWithoutARequest) {
     bool scanned = false;
     const int result = Collect("3.00", [&](QWidget& modal) {
-        auto* d = qobject_cast<TfSkBarCode*>(&modal);
+        auto* d = qobject_cast<CustomerCodeDialog*>(&modal);
         if (!d) return;
         Scan(*d, "13456789012345678");  // 17 characters
-        EXPECT_TRUE(d->eBarCode->text().isEmpty());
+        EXPECT_TRUE(d->CodeEdit->text().isEmpty());
         EXPECT_TRUE(d->isVisible());
         scanned = true;
         QTest::mouseClick(d->BtnCancel, Qt::LeftButton);
     });
     EXPECT_TRUE(scanned);
-    EXPECT_EQ(result, TfSkBarCode::kModalCancel);
+    EXPECT_EQ(result, CustomerCodeDialog::kModalCancel);
     EXPECT_EQ(Count("BarCode"), 0);
 }
 
@@ -195,9 +195,9 @@ TEST_F(PaymentDialogs, PaidAtTheThirdQueryWhileTheDialogStaysResponsive) {
     // event loop, has painted the pass's text and refused an Esc.
     QTimer observer;
     QObject::connect(&observer, &QTimer::timeout, [&] {
-        auto* progress = qobject_cast<TfPubPosScProcess*>(QApplication::activeModalWidget());
+        auto* progress = qobject_cast<PaymentProgressDialog*>(QApplication::activeModalWidget());
         if (!progress || gate->waiting.load() == 0) return;
-        const QString text = progress->LDisInfo->text();
+        const QString text = progress->InfoLabel->text();
         if (!seen.empty() && seen.back() == text) return;
         seen.push_back(text);
         QTest::keyClick(progress, Qt::Key_Escape);
@@ -208,10 +208,10 @@ TEST_F(PaymentDialogs, PaidAtTheThirdQueryWhileTheDialogStaysResponsive) {
     });
     observer.start(5);
     const int result = Collect("7.00", [&](QWidget& modal) {
-        if (qobject_cast<TfSkBarCode*>(&modal)) Scan(modal, "284567890123452003");
+        if (qobject_cast<CustomerCodeDialog*>(&modal)) Scan(modal, "284567890123452003");
         AnswerMessage(modal, shown_);
     });
-    EXPECT_EQ(result, TfSkBarCode::kModalPaid);
+    EXPECT_EQ(result, CustomerCodeDialog::kModalPaid);
     EXPECT_EQ(seen, (std::vector<QString>{"正在检查付款信息(1)", "正在检查付款信息(2)"}));
     EXPECT_TRUE(shown_.empty());
     EXPECT_EQ(Count("Query2"), 3);
@@ -224,10 +224,10 @@ TEST_F(PaymentDialogs, ReplyLostInTransportThenFoundByTheQuery) {
     sandbox_.SetService("pay", "ReadTimeoutMs", "1000");
     ReloadCurrentServiceConfig();
     const int result = Collect("6.00", [&](QWidget& modal) {
-        if (qobject_cast<TfSkBarCode*>(&modal)) Scan(modal, "134567890123456015");
+        if (qobject_cast<CustomerCodeDialog*>(&modal)) Scan(modal, "134567890123456015");
         AnswerMessage(modal, shown_);
     });
-    EXPECT_EQ(result, TfSkBarCode::kModalPaid);
+    EXPECT_EQ(result, CustomerCodeDialog::kModalPaid);
     EXPECT_TRUE(shown_.empty()) << shown_.front();
     EXPECT_EQ(Count("Query2"), 1);
     EXPECT_EQ(Markers(), 0);
@@ -236,17 +236,17 @@ TEST_F(PaymentDialogs, ReplyLostInTransportThenFoundByTheQuery) {
 TEST_F(PaymentDialogs, NoSuchTradeStopsPollingAtOnce) {
     int scans = 0;
     const int result = Collect("2.00", [&](QWidget& modal) {
-        if (auto* d = qobject_cast<TfSkBarCode*>(&modal)) {
+        if (auto* d = qobject_cast<CustomerCodeDialog*>(&modal)) {
             if (scans++ == 0) {
                 Scan(*d, "134567890123455000");
             } else {
-                d->eBarCode->clear();
+                d->CodeEdit->clear();
                 Esc(*d);
             }
         }
         AnswerMessage(modal, shown_);
     });
-    EXPECT_EQ(result, TfSkBarCode::kModalCancel);
+    EXPECT_EQ(result, CustomerCodeDialog::kModalCancel);
     EXPECT_EQ(shown_, std::vector<std::string>{"系统无此笔交易"});
     EXPECT_EQ(Count("Query2"), 1);
     EXPECT_TRUE(waiter_->waits.empty());
@@ -274,17 +274,17 @@ TEST_P(CheckDialogOutcomes, ActAsScripted) {
     std::vector<QString> labels;
     int scans = 0;
     const int result = Collect("12.50", [&](QWidget& modal) {
-        if (auto* d = qobject_cast<TfSkBarCode*>(&modal)) {
+        if (auto* d = qobject_cast<CustomerCodeDialog*>(&modal)) {
             if (scans++ == 0) {
                 Scan(*d, k.code);
             } else {
-                d->eBarCode->clear();
+                d->CodeEdit->clear();
                 Esc(*d);
             }
             return;
         }
-        if (auto* check = qobject_cast<TfPubCheckAliPay*>(&modal)) {
-            labels.push_back(check->LDisInfo->text());
+        if (auto* check = qobject_cast<PaymentCheckDialog*>(&modal)) {
+            labels.push_back(check->InfoLabel->text());
             if (actions.empty()) return;
             const std::string action = actions.front();
             actions.pop_front();
@@ -345,16 +345,16 @@ TEST_F(PaymentDialogs, CancelledOrderIsCancelledAtTheServer) {
     int scans = 0;
     std::string orderSeen;
     Collect("4.00", [&](QWidget& modal) {
-        if (auto* d = qobject_cast<TfSkBarCode*>(&modal)) {
+        if (auto* d = qobject_cast<CustomerCodeDialog*>(&modal)) {
             if (scans++ == 0) {
                 Scan(*d, "284567890123453000");
             } else {
-                d->eBarCode->clear();
+                d->CodeEdit->clear();
                 Esc(*d);
             }
             return;
         }
-        if (auto* check = qobject_cast<TfPubCheckAliPay*>(&modal)) {
+        if (auto* check = qobject_cast<PaymentCheckDialog*>(&modal)) {
             orderSeen = check->Target.ServerTradeNo;
             QTest::keyClick(check, Qt::Key_Escape);
             return;
@@ -374,17 +374,17 @@ TEST_F(PaymentDialogs, FailedCancellationKeepsTheCheckDialogOpen) {
     int scans = 0;
     bool keptOpen = false;
     Collect("5.00", [&](QWidget& modal) {
-        if (auto* d = qobject_cast<TfSkBarCode*>(&modal)) {
+        if (auto* d = qobject_cast<CustomerCodeDialog*>(&modal)) {
             if (scans++ == 0) {
                 Scan(*d, "134567890123453000");
             } else {
-                d->eBarCode->clear();
+                d->CodeEdit->clear();
                 Esc(*d);
             }
             return;
         }
-        if (auto* check = qobject_cast<TfPubCheckAliPay*>(&modal)) {
-            const QString text = check->LDisInfo->text();
+        if (auto* check = qobject_cast<PaymentCheckDialog*>(&modal)) {
+            const QString text = check->InfoLabel->text();
             if (text.startsWith("撤消单据失败(")) {
                 keptOpen = check->isVisible() && check->BtnCheck->isEnabled() &&
                            check->BtnCancel->isEnabled();
@@ -408,11 +408,11 @@ TEST_F(PaymentDialogs, FailedCancellationKeepsTheCheckDialogOpen) {
 }
 
 TEST_F(PaymentDialogs, FixedAmountModeStaysOpenForTheNextCustomer) {
-    dm_.ReVavPara.SpyLdType = "G";
-    dm_.ReVavPara.SpSkAmt = "5.00";
+    dm_.SettingsRecord.SpyLdType = "G";
+    dm_.SettingsRecord.SpSkAmt = "5.00";
     std::deque<std::string> codes = {"134567890123450000", "284567890123450000"};
     const int result = Collect("5.00", [&](QWidget& modal) {
-        if (auto* d = qobject_cast<TfSkBarCode*>(&modal)) {
+        if (auto* d = qobject_cast<CustomerCodeDialog*>(&modal)) {
             if (!codes.empty()) {
                 // Order numbers count whole seconds: the next customer's
                 // payment needs a new one.
@@ -420,7 +420,7 @@ TEST_F(PaymentDialogs, FixedAmountModeStaysOpenForTheNextCustomer) {
                 while (std::time(nullptr) == now) QTest::qWait(20);
                 Scan(*d, QString::fromStdString(codes.front()));
                 codes.pop_front();
-                EXPECT_TRUE(d->eBarCode->text().isEmpty());
+                EXPECT_TRUE(d->CodeEdit->text().isEmpty());
             } else {
                 Esc(*d);
             }
@@ -428,7 +428,7 @@ TEST_F(PaymentDialogs, FixedAmountModeStaysOpenForTheNextCustomer) {
         }
         AnswerMessage(modal, shown_);
     });
-    EXPECT_EQ(result, TfSkBarCode::kModalCancel);
+    EXPECT_EQ(result, CustomerCodeDialog::kModalCancel);
     EXPECT_EQ(Count("BarCode"), 2);
     EXPECT_TRUE(shown_.empty());
 }

@@ -8,10 +8,10 @@
 #include <QTimer>
 
 #include "fake_pay_steps.h"
-#include "payment/check_ali_pay.h"
-#include "payment/pos_sc_process.h"
+#include "payment/payment_check_dialog.h"
+#include "payment/payment_progress_dialog.h"
 #include "widgets/bgr_color.h"
-#include "widgets/tqv_rz_button.h"
+#include "widgets/flat_button.h"
 
 namespace tillora {
 namespace {
@@ -35,12 +35,12 @@ TEST(CheckDialogLook, ColoursFromTheRecord) {
     };
     for (const auto& c : cases) {
         FakePaySteps steps;
-        TfPubCheckAliPay dialog(steps);
+        PaymentCheckDialog dialog(steps);
         dialog.Target.TranPara.BackColor = "6050900";
         dialog.Target.TranPara.FontColor = c.font;
         dialog.show();
-        EXPECT_EQ(Back(*dialog.PanelBg), QColor(84, 84, 92)) << c.font;
-        EXPECT_EQ(Text(*dialog.LDisInfo), c.label) << c.font;
+        EXPECT_EQ(Back(*dialog.Background), QColor(84, 84, 92)) << c.font;
+        EXPECT_EQ(Text(*dialog.InfoLabel), c.label) << c.font;
         EXPECT_EQ(dialog.BtnCheck->FontColor(), c.buttons) << c.font;
         EXPECT_EQ(dialog.BtnCancel->FontColor(), c.buttons) << c.font;
         EXPECT_EQ(dialog.size(), QSize(425, 171));
@@ -54,11 +54,11 @@ TEST(ProgressDialog, RunsOnShowAndIgnoresEscAndClose) {
     steps.barCode.receiptAmount = "1.00";
     steps.barCode.status = "OK";
     RecordingWaiter waiter;
-    TfPubPosScProcess dialog(steps, waiter);
+    PaymentProgressDialog dialog(steps, waiter);
     EXPECT_EQ(dialog.size(), QSize(442, 101));
-    EXPECT_EQ(dialog.LDisInfo->text(), "正在下载...");
+    EXPECT_EQ(dialog.InfoLabel->text(), "正在下载...");
     dialog.Command =
-        PreparePayCommand("W", "AliBarcodePay", TPayUrlDef{}, TAliTranPara{}, "1.00", "");
+        PreparePayCommand("W", "AliBarcodePay", PayEndpoints{}, PaymentRecord{}, "1.00", "");
     dialog.Command.TranPara.FontColor = "16777215";
     int escapes = 0;
     QTimer poke;
@@ -68,9 +68,9 @@ TEST(ProgressDialog, RunsOnShowAndIgnoresEscAndClose) {
         ++escapes;
     });
     poke.start(0);
-    EXPECT_EQ(dialog.exec(), TfPubPosScProcess::kModalOk);
-    EXPECT_EQ(Text(*dialog.LDisInfo), Qt::white);
-    EXPECT_EQ(Back(*dialog.PanelBg), BgrColor(5356793));  // design colour: no BackColor
+    EXPECT_EQ(dialog.exec(), PaymentProgressDialog::kModalOk);
+    EXPECT_EQ(Text(*dialog.InfoLabel), Qt::white);
+    EXPECT_EQ(Back(*dialog.Background), BgrColor(5356793));  // design colour: no BackColor
     EXPECT_EQ(dialog.Command.ServerTradeNo, "S-1");
     EXPECT_EQ(steps.calls, std::vector<std::string>{"BarCode"});
     EXPECT_GT(escapes, 0);  // Esc and close came while it ran, and changed nothing
@@ -79,7 +79,7 @@ TEST(ProgressDialog, RunsOnShowAndIgnoresEscAndClose) {
 TEST(CheckDialogKeys, EscCancelsAfterTheCheckAndAFailedCancelStays) {
     FakePaySteps steps;
     steps.cancelStatus = "Err:timeout";
-    TfPubCheckAliPay dialog(steps);
+    PaymentCheckDialog dialog(steps);
     dialog.Target.OutTradeNo = "ReVav-1-2";
     bool confirmed = false;
     QTimer answer;
@@ -96,18 +96,18 @@ TEST(CheckDialogKeys, EscCancelsAfterTheCheckAndAFailedCancelStays) {
     answer.start(5);
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);
-    QTRY_VERIFY(dialog.LDisInfo->text().startsWith("撤消单据失败("));
+    QTRY_VERIFY(dialog.InfoLabel->text().startsWith("撤消单据失败("));
     EXPECT_TRUE(confirmed);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.BtnCancel->isEnabled());
-    EXPECT_EQ(dialog.LDisInfo->text(), "撤消单据失败(Err:timeout)");
+    EXPECT_EQ(dialog.InfoLabel->text(), "撤消单据失败(Err:timeout)");
     EXPECT_EQ(steps.calls, (std::vector<std::string>{"Query", "Cancel"}));
 
     // Neither paid nor cancelled: the cashier may now leave it unconfirmed.
     EXPECT_EQ(dialog.BtnCancel->text(), "关闭(&ESC)");
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.result(), TfPubCheckAliPay::kModalUnsettled);
+    EXPECT_EQ(dialog.result(), PaymentCheckDialog::kModalUnsettled);
     EXPECT_EQ(steps.calls, (std::vector<std::string>{"Query", "Cancel"}));
 }
 
@@ -115,7 +115,7 @@ TEST(CheckDialogKeys, EscCancelsAfterTheCheckAndAFailedCancelStays) {
 TEST(CheckDialogKeys, APaidFlagWithoutAValidTotalFeeConfirms) {
     FakePaySteps steps;
     steps.queries = {{"", "", "y", "付款金额不是一个合法的数字类型！"}};
-    TfPubCheckAliPay dialog(steps);
+    PaymentCheckDialog dialog(steps);
     dialog.Target.Amount = "9.90";
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -127,7 +127,7 @@ TEST(CheckDialogKeys, APaidFlagWithoutAValidTotalFeeConfirms) {
     dialog.show();
     dialog.BtnCheck->click();
     QTRY_VERIFY(!dialog.isVisible());
-    EXPECT_EQ(dialog.result(), TfPubCheckAliPay::kModalPaid);
+    EXPECT_EQ(dialog.result(), PaymentCheckDialog::kModalPaid);
     EXPECT_EQ(dialog.Amount, "9.90");
     EXPECT_NE(dialog.Target.Warning.find("（无）"), std::string::npos) << dialog.Target.Warning;
 }

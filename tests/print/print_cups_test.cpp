@@ -105,8 +105,8 @@ protected:
         cups_->ClearJobFiles();
     }
 
-    TReVavPara Settings(const std::string& paper, const std::string& footer) const {
-        TReVavPara settings;
+    Settings MakeSettings(const std::string& paper, const std::string& footer) const {
+        Settings settings;
         settings.PrtDrvName = "\\\\front-desk\\tillora-receipt";  // network form, other case
         settings.PrtDrvPaperSize = paper;
         settings.PrtFooterCnt = footer;
@@ -122,7 +122,7 @@ test::CupsServer* PrintReceiptCups::cups_ = nullptr;
 QGuiApplication* PrintReceiptCups::app_ = nullptr;
 
 TEST_F(PrintReceiptCups, PrintsTheNineLinesOnCustomPaperWithTheFooterDot) {
-    ASSERT_EQ(PrintReceipt(kRequest, Settings("80", "3")), "OK");
+    ASSERT_EQ(PrintReceipt(kRequest, MakeSettings("80", "3")), "OK");
     const std::string pdf = cups_->WaitForJobFile(kJobTimeoutMs);
     ASSERT_NE(pdf, "") << "no job reached the backend";
 
@@ -149,7 +149,7 @@ TEST_F(PrintReceiptCups, PrintsTheNineLinesOnCustomPaperWithTheFooterDot) {
 }
 
 TEST_F(PrintReceiptCups, NarrowPaperWithOneFooterLinePrintsNoDot) {
-    ASSERT_EQ(PrintReceipt(kRequest, Settings("58", "1")), "OK");
+    ASSERT_EQ(PrintReceipt(kRequest, MakeSettings("58", "1")), "OK");
     const std::string pdf = cups_->WaitForJobFile(kJobTimeoutMs);
     ASSERT_NE(pdf, "");
     EXPECT_NEAR(PageSize(pdf).widthPt, MmToPt(48.0), 0.5);
@@ -160,7 +160,7 @@ TEST_F(PrintReceiptCups, NarrowPaperWithOneFooterLinePrintsNoDot) {
 }
 
 TEST_F(PrintReceiptCups, ReportsMissingOrUnknownPrinter) {
-    TReVavPara settings = Settings("80", "3");
+    Settings settings = MakeSettings("80", "3");
     settings.PrtDrvName = "";
     EXPECT_EQ(PrintReceipt(kRequest, settings), "尚未配置打印机");
     settings.PrtDrvName = "XP-80C";

@@ -71,7 +71,7 @@ TEST(ReadFlowList, NumbersOutsideTheirFieldAreInvalidFields) {
         {reply(R"("1")", R"({"Status":11,"PayChannel":0,"TotalFee":1e999})"), "Json 格式有误!"},
     };
     for (const auto& c : cases) {
-        std::vector<TBillRow> rows;
+        std::vector<BillRow> rows;
         const FlowListResult read = ReadFlowList(c.reply, rows);
         EXPECT_EQ(read.status, c.status) << c.reply;
         EXPECT_EQ(rows.size(), c.status == "OK" ? 1U : 0U) << c.reply;
@@ -95,7 +95,7 @@ TEST(BillRowFromRecord, ChannelSwapStatusFoldAndActions) {
         {99, 2, 99, 2, "打印小票", "退单"},
     };
     for (const auto& c : cases) {
-        const TBillRow row =
+        const BillRow row =
             BillRowFromRecord("2024-01-02 03:04:05", "ReVav-1", c.status, c.serverChannel, 12.5);
         EXPECT_EQ(row.iStatus, c.rowStatus) << c.status << "/" << c.serverChannel;
         EXPECT_EQ(row.PayChannel, c.rowChannel) << c.status << "/" << c.serverChannel;

@@ -54,7 +54,7 @@ TEST_F(AccountSandbox, LoginOverHttpsAndPlainHttp) {
 }
 
 TEST_F(AccountSandbox, FlowListPagesTheStoredOrders) {
-    const TPayUrlDef urls = BuildPayUrlDef("");
+    const PayEndpoints urls = BuildPayUrlDef("");
     for (int i = 0; i < 12; ++i) {
         const std::string order = "ReVav-SHOP02-202401011200" + std::to_string(10 + i);
         // Saobei Alipay, paid (status 14 on the server); the last two stay pending.
@@ -68,7 +68,7 @@ TEST_F(AccountSandbox, FlowListPagesTheStoredOrders) {
         PayRefund(urls, "W", "SHOP02", "SK", "ReVav-SHOP02-W", refunded.serverTradeNo, "3.00"),
         "OK");
 
-    std::vector<TBillRow> rows;
+    std::vector<BillRow> rows;
     FlowListResult page = GetFlowList(rows, "SHOP02", kBegin, kEnd, 0, 10);
     ASSERT_EQ(page.status, "OK");
     EXPECT_EQ(page.total, 13);
@@ -80,7 +80,7 @@ TEST_F(AccountSandbox, FlowListPagesTheStoredOrders) {
     int paidAlipay = 0, pending = 0, refundedWeChat = 0;
     for (int pageIndex = 0; pageIndex < 2; ++pageIndex) {
         GetFlowList(rows, "SHOP02", kBegin, kEnd, pageIndex, 10);
-        for (const TBillRow& row : rows) {
+        for (const BillRow& row : rows) {
             if (row.iStatus == 11 && row.PayChannel == 1 && row.doReturn == "退单") ++paidAlipay;
             if (row.iStatus == 0 && row.doPrint.empty() && row.doReturn == "检查") ++pending;
             // The server knows the order number only from the lower-cased cuid.

@@ -36,7 +36,7 @@ std::vector<std::string> StoredFieldsOnThisComputer() {
 
 TEST(Settings, MissingFileGivesDefaults) {
     TempAppDir dir;
-    TReVavPara r;
+    Settings r;
     r.Busy = true;
     ASSERT_EQ(LoadSettings("", r), "OK");
     EXPECT_FALSE(r.Busy);
@@ -61,7 +61,7 @@ TEST(Settings, MissingFileGivesDefaults) {
 TEST(Settings, ReadsFieldsInFileOrder) {
     TempAppDir dir;
     WriteFields(DefaultSettingsFileName(), StoredFieldsOnThisComputer());
-    TReVavPara r;
+    Settings r;
     ASSERT_EQ(LoadSettings("", r), "OK");
     EXPECT_EQ(r.UserId, "10086");
     EXPECT_EQ(r.UserPass, "pw");
@@ -94,7 +94,7 @@ TEST(Settings, FieldRulesOfKeyTimeOutHotKeyAndPaperSize) {
         auto fields = StoredFieldsOnThisComputer();
         fields[static_cast<std::size_t>(c.field)] = c.value;
         WriteFields(DefaultSettingsFileName(), fields);
-        TReVavPara r;
+        Settings r;
         ASSERT_EQ(LoadSettings("", r), "OK");
         EXPECT_EQ(std::to_string(r.KeyTimeOut), c.expectKeyTimeOut) << c.field << c.value;
         EXPECT_EQ(r.HotKeyMain, c.expectHotKey) << c.field << c.value;
@@ -105,7 +105,7 @@ TEST(Settings, FieldRulesOfKeyTimeOutHotKeyAndPaperSize) {
 
 TEST(Settings, RoundTripKeepsChineseTextAndFileFormat) {
     TempAppDir dir;
-    TReVavPara saved;
+    Settings saved;
     ASSERT_EQ(LoadSettings("", saved), "OK");
     saved.UserId = "20001";
     saved.UserPass = "密码pw";
@@ -122,7 +122,7 @@ TEST(Settings, RoundTripKeepsChineseTextAndFileFormat) {
     const std::string plainGbk = DesDecryptStr(file, FileKey());
     EXPECT_NE(plainGbk.find(Utf8ToGbk("好又多超市（二店）")), std::string::npos);
 
-    TReVavPara loaded;
+    Settings loaded;
     ASSERT_EQ(LoadSettings("", loaded), "OK");
     const auto savedFields = StoredFields(saved);
     const auto loadedFields = StoredFields(loaded);
@@ -145,7 +145,7 @@ TEST(Settings, DamagedFileOrWrongKeyLoadsDefaultsWithoutError) {
          {std::string("not base64 at all!!\r\n"), DesEncryptStr("V\tx\t", "wrongkey") + "\r\n"}) {
         TempAppDir dir;
         std::ofstream(DefaultSettingsFileName(), std::ios::binary) << content;
-        TReVavPara r;
+        Settings r;
         ASSERT_EQ(LoadSettings("", r), "OK");
         EXPECT_EQ(r.KeyTimeOut, 60);
         EXPECT_EQ(r.HotKeyMain, "");
@@ -159,7 +159,7 @@ TEST(Settings, FileFromAnotherComputerDropsTheCredentials) {
     auto fields = StoredFieldsOnThisComputer();
     fields[3] = "OTHER-" + GetComputerNameStr();
     WriteFields(DefaultSettingsFileName(), fields);
-    TReVavPara r;
+    Settings r;
     ASSERT_EQ(LoadSettings("", r), "OK");
     EXPECT_EQ(r.UserId, "");
     EXPECT_EQ(r.UserPass, "");
@@ -174,7 +174,7 @@ TEST(Settings, FileFromAnotherComputerDropsTheCredentials) {
 
 TEST(Settings, FailedSaveReportsAndKeepsTheOldFile) {
     TempAppDir dir;
-    TReVavPara r;
+    Settings r;
     ASSERT_EQ(LoadSettings("", r), "OK");
     r.StoreName = "old";
     ASSERT_EQ(SaveSettings("", r), "OK");
@@ -194,7 +194,7 @@ TEST(Settings, UnreadableFileStopsTheLoadBeforeAnyChange) {
     TempAppDir dir;
     std::filesystem::create_directory(
         DefaultSettingsFileName());  // exists, cannot be read as a file
-    TReVavPara r;
+    Settings r;
     r.HotKeyMain = "F5";
     r.KeyTimeOut = 99;
     const std::string status = LoadSettings("", r);
@@ -254,7 +254,7 @@ TEST(Settings, SetStoredFieldTakesOnlyWhatTheFileAndTheWindowCanHold) {
         {"Nope", "1", "没有名为 Nope"},
     };
     for (const auto& c : cases) {
-        TReVavPara r;
+        Settings r;
         r.KeyTimeOut = 77;
         const std::string status = SetStoredField(r, c.name, c.value);
         const auto stored = StoredFields(r);
@@ -277,19 +277,19 @@ TEST(Settings, SetStoredFieldTakesOnlyWhatTheFileAndTheWindowCanHold) {
 
 TEST(Settings, SaveRefusesValuesThatWouldBreakTheFileAndWritesNothing) {
     const struct {
-        std::string TReVavPara::*member;
+        std::string Settings::*member;
         std::string value;
         const char* named;
     } cases[] = {
-        {&TReVavPara::UserId, "10086\t", "UserId"},
-        {&TReVavPara::StoreName, "两行\n店名", "StoreName"},
-        {&TReVavPara::PrtDrvName, "printer\r", "PrtDrvName"},
-        {&TReVavPara::OcrRegion, "1,2,3,4😀", "OcrRegion"},
-        {&TReVavPara::SpSkAmt, "\xff", "SpSkAmt"},
+        {&Settings::UserId, "10086\t", "UserId"},
+        {&Settings::StoreName, "两行\n店名", "StoreName"},
+        {&Settings::PrtDrvName, "printer\r", "PrtDrvName"},
+        {&Settings::OcrRegion, "1,2,3,4😀", "OcrRegion"},
+        {&Settings::SpSkAmt, "\xff", "SpSkAmt"},
     };
     for (const auto& c : cases) {
         TempAppDir dir;
-        TReVavPara r;
+        Settings r;
         ASSERT_EQ(LoadSettings("", r), "OK");
         r.UserPass = "secret";
         ASSERT_EQ(SaveSettings("", r), "OK");
@@ -303,7 +303,7 @@ TEST(Settings, SaveRefusesValuesThatWouldBreakTheFileAndWritesNothing) {
 
 TEST(Settings, SavedFileIsOwnerOnlyEvenOverAnOpenOne) {
     TempAppDir dir;
-    TReVavPara r;
+    Settings r;
     ASSERT_EQ(LoadSettings("", r), "OK");
     ASSERT_EQ(SaveSettings("", r), "OK");
     namespace fs = std::filesystem;
@@ -324,7 +324,7 @@ TEST(Settings, DamagedFileIsMovedAsideNotSavedOver) {
         TempAppDir dir;
         const std::string path = DefaultSettingsFileName();
         std::ofstream(path, std::ios::binary) << content;
-        TReVavPara r;
+        Settings r;
         ASSERT_EQ(LoadSettings("", r), "OK");  // the program still starts
         r.StoreName = "新店";
 
@@ -337,7 +337,7 @@ TEST(Settings, DamagedFileIsMovedAsideNotSavedOver) {
         EXPECT_FALSE(std::filesystem::exists(path));
 
         ASSERT_EQ(SaveSettings("", r), "OK");
-        TReVavPara loaded;
+        Settings loaded;
         ASSERT_EQ(LoadSettings("", loaded), "OK");
         EXPECT_EQ(loaded.StoreName, "新店");
         EXPECT_EQ(ReadTestFile(asidePath), content);
@@ -350,7 +350,7 @@ TEST(Settings, ReadableFileIsSavedOverWhateverItsFieldsHold) {
     fields[3] = "OTHER-PC";
     for (std::size_t i = 17; i < fields.size(); ++i) fields[i].clear();
     WriteFields(DefaultSettingsFileName(), fields);
-    TReVavPara r;
+    Settings r;
     ASSERT_EQ(LoadSettings("", r), "OK");
     EXPECT_EQ(SaveSettings("", r), "OK");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(GetAppPath()),
@@ -361,7 +361,7 @@ TEST(Settings, ReadableFileIsSavedOverWhateverItsFieldsHold) {
 TEST(Settings, FileThatCannotBeReadIsNotSavedOver) {
     TempAppDir dir;
     std::filesystem::create_directory(DefaultSettingsFileName());
-    TReVavPara r;
+    Settings r;
     const std::string status = SaveSettings("", r);
     EXPECT_NE(status, "OK");
     EXPECT_NE(status.find("无法读取"), std::string::npos) << status;

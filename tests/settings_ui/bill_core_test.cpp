@@ -9,8 +9,8 @@ namespace {
 
 using namespace std::chrono;
 
-TBillRow Bill(const std::string& tradeNo, int status, int channel, double amount) {
-    TBillRow row =
+BillRow Bill(const std::string& tradeNo, int status, int channel, double amount) {
+    BillRow row =
         BillRowFromRecord("2026-12-17 10:00:00", tradeNo, status, channel == 0 ? 1 : 0, amount);
     return row;
 }
@@ -74,7 +74,7 @@ TEST(BillRules, StatusActionsAndReprint) {
     EXPECT_EQ(BillPayKind(11), 1);
     EXPECT_EQ(BillPayKind(0), 0);
 
-    TBillRow row = Bill("ReVav-10001-1", 11, 1, 12.5);
+    BillRow row = Bill("ReVav-10001-1", 11, 1, 12.5);
     EXPECT_EQ(ReprintLines(row), (std::vector<std::string>{"SkTypeCn=支付宝", "SkAmount=12.5",
                                                            "SkFlowNo=ReVav-10001-1",
                                                            "SkOperDate=2026-12-17 10:00:00"}));
@@ -85,8 +85,8 @@ TEST(BillRules, StatusActionsAndReprint) {
 }
 
 TEST(BillRules, FilterAndRanges) {
-    const std::vector<TBillRow> rows = {Bill("A", 12, 0, 1), Bill("B", 11, 1, 2),
-                                        Bill("C", 12, 0, 3)};
+    const std::vector<BillRow> rows = {Bill("A", 12, 0, 1), Bill("B", 11, 1, 2),
+                                       Bill("C", 12, 0, 3)};
     EXPECT_EQ(FilterBills(rows, "1").size(), 2u);
     EXPECT_EQ(FilterBills(rows, "2").front().OutTradeNo, "B");
     EXPECT_EQ(FilterBills(rows, "0").size(), 3u);
@@ -103,10 +103,10 @@ TEST(BillRules, FilterAndRanges) {
 // A server whose list grows by one new payment (newest first) after the
 // first page was read: the rows shift and the first pass cannot add up.
 TEST(BillRange, StartsOverWhenPagesShiftAndTakesEachRowOnce) {
-    std::vector<TBillRow> server;
+    std::vector<BillRow> server;
     for (int i = 0; i < 12; ++i) server.push_back(Bill("T" + std::to_string(i), 12, 0, 1));
     int calls = 0;
-    const auto fetch = [&](std::vector<TBillRow>& rows, int index, int size) {
+    const auto fetch = [&](std::vector<BillRow>& rows, int index, int size) {
         if (++calls == 2) server.insert(server.begin(), Bill("NEW", 11, 1, 5));
         rows.clear();
         for (int i = index * size; i < (index + 1) * size && i < int(server.size()); ++i) {
@@ -119,15 +119,15 @@ TEST(BillRange, StartsOverWhenPagesShiftAndTakesEachRowOnce) {
     ASSERT_EQ(range.rows.size(), 13u);
     EXPECT_EQ(range.rows.front().OutTradeNo, "NEW");
 
-    const auto failing = [](std::vector<TBillRow>&, int, int) {
+    const auto failing = [](std::vector<BillRow>&, int, int) {
         return FlowListResult{"数据访问失败", 0};
     };
     EXPECT_EQ(FetchWholeBillRange(failing, 10).status, "数据访问失败");
 }
 
 TEST(BillRange, TotalsInFenAndCsvForASpreadsheet) {
-    std::vector<TBillRow> rows = {Bill("A", 12, 0, 0.1), Bill("B", 12, 0, 0.2),
-                                  Bill("C", 21, 1, 10), Bill("D", 0, 0, 99)};
+    std::vector<BillRow> rows = {Bill("A", 12, 0, 0.1), Bill("B", 12, 0, 0.2), Bill("C", 21, 1, 10),
+                                 Bill("D", 0, 0, 99)};
     rows[1].OutTradeNo = "B,\"x\"";
     const BillTotals totals = BillTotalsOf(rows);
     EXPECT_EQ(totals.weChat.count, 2);

@@ -4,11 +4,11 @@
 #include <memory>
 #include <mutex>
 
-#include "para_set_fixture.h"
 #include "settings_ui/bill_grid.h"
 #include "settings_ui/grid_pager.h"
-#include "settings_ui/para_set_controls.h"
-#include "widgets/tqv_rz_button.h"
+#include "settings_ui/settings_controls.h"
+#include "settings_window_fixture.h"
+#include "widgets/flat_button.h"
 
 namespace tillora {
 namespace {
@@ -16,11 +16,11 @@ namespace {
 // The in-memory account server; shared with the window's worker threads,
 // which may outlive a test.
 struct BillServer {
-    std::vector<TBillRow> rows;
+    std::vector<BillRow> rows;
     std::mutex mutex;
     std::string failure;  // the status every request answers, when set
 
-    FlowListResult Page(std::vector<TBillRow>& page, int index, int size) {
+    FlowListResult Page(std::vector<BillRow>& page, int index, int size) {
         std::lock_guard lock(mutex);
         page.clear();
         if (!failure.empty()) return {failure, 0};
@@ -31,10 +31,10 @@ struct BillServer {
     }
 };
 
-class BillPage : public ParaSetFixture {
+class BillPage : public SettingsWindowFixture {
 protected:
     void SetUp() override {
-        ParaSetFixture::SetUp();
+        SettingsWindowFixture::SetUp();
         para_.UserId = "10001";
         para_.UserPass = "demo1234";
         para_.LoginUserId = "10001";
@@ -44,7 +44,7 @@ protected:
                                                       "T" + std::to_string(i), i == 0 ? 0 : 12,
                                                       i % 3 == 0 ? 0 : 1, 1.5));
         }
-        services_.getFlowList = [server = server_](std::vector<TBillRow>& rows, const std::string&,
+        services_.getFlowList = [server = server_](std::vector<BillRow>& rows, const std::string&,
                                                    const std::string&, const std::string&,
                                                    int index, int size) {
             return server->Page(rows, index, size);
@@ -58,14 +58,14 @@ protected:
         };
     }
 
-    TfSkParaSet& Query() {
-        TfSkParaSet& window = Open(true);
+    SettingsWindow& Query() {
+        SettingsWindow& window = Open(true);
         window.BtnSaaSMain->click();
         EXPECT_TRUE(WaitIdle());
         return window;
     }
 
-    QPoint CellCentre(TfSkParaSet& window, int row, int column) {
+    QPoint CellCentre(SettingsWindow& window, int row, int column) {
         return window.dgPayHis->visualRect(window.dgPayHis->model()->index(row, column)).center();
     }
 
@@ -74,13 +74,13 @@ protected:
 };
 
 TEST_F(BillPage, DoubleClickOnTheActionCellChecksOnce) {
-    TfSkParaSet& window = Query();
+    SettingsWindow& window = Query();
     ASSERT_EQ(window.dgPayHis->model()->rowCount(), 10);
     EXPECT_EQ(window.dgPayHis->model()->index(0, 5).data().toString(), "检查");
     // What a window system delivers for a double click: a click, then a
     // second press with its double-click event, and a release.
     QWidget* cells = window.dgPayHis->viewport();
-    const QPoint cell = CellCentre(window, 0, TBillTable::doReturn);
+    const QPoint cell = CellCentre(window, 0, BillTable::doReturn);
     QTest::mouseClick(cells, Qt::LeftButton, {}, cell);
     QTest::mousePress(cells, Qt::LeftButton, {}, cell);
     QTest::mouseDClick(cells, Qt::LeftButton, {}, cell);
@@ -93,25 +93,25 @@ TEST_F(BillPage, DoubleClickOnTheActionCellChecksOnce) {
 TEST_F(BillPage, RefundAsksFirstAndRefundedRowsDoNothing) {
     server_->rows[1].iStatus = 11;
     server_->rows[2].iStatus = 22;
-    TfSkParaSet& window = Query();
+    SettingsWindow& window = Query();
     confirmAnswer_ = false;
-    window.dgPayHisCellClick(1, TBillTable::doReturn);
+    window.dgPayHisCellClick(1, BillTable::doReturn);
     EXPECT_TRUE(collects_.empty());
     confirmAnswer_ = true;
-    window.dgPayHisCellClick(1, TBillTable::doReturn);
+    window.dgPayHisCellClick(1, BillTable::doReturn);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(collects_, std::vector<std::string>{"A ClearPay [] 1.5 T1"});
     EXPECT_EQ(messages_.back(), "退款成功！");
     messages_.clear();
-    window.dgPayHisCellClick(2, TBillTable::doReturn);
-    window.dgPayHisCellClick(2, TBillTable::doPrint);
+    window.dgPayHisCellClick(2, BillTable::doReturn);
+    window.dgPayHisCellClick(2, BillTable::doPrint);
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(collects_.size(), 1u);
 }
 
 TEST_F(BillPage, PagingKeepsCountsAndTheFilterShowsOneChannel) {
-    TfSkParaSet& window = Query();
-    TGridPager* pager = window.Pager();
+    SettingsWindow& window = Query();
+    GridPager* pager = window.Pager();
     ASSERT_NE(pager, nullptr);
     EXPECT_EQ(pager->objectName(), "PnPage0_dgPayHis");
     EXPECT_EQ(pager->Next()->objectName(), "PgNext0_PnPage0_dgPayHis");
@@ -135,7 +135,7 @@ TEST_F(BillPage, PagingKeepsCountsAndTheFilterShowsOneChannel) {
 }
 
 TEST_F(BillPage, FailedPageTurnReportsAndEnablesTheBarAgain) {
-    TfSkParaSet& window = Query();
+    SettingsWindow& window = Query();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.LbTotals->text().contains("笔"); }, 5000));
     {
         std::lock_guard lock(server_->mutex);

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "app/dm_revav.h"
+#include "app/app_data.h"
 #include "cli_runner.h"
 #include "config/service_config.h"
 #include "cups_server.h"
@@ -23,11 +23,11 @@
 #include "settings_ui/bill_grid.h"
 #include "settings_ui/bill_rules.h"
 #include "settings_ui/grid_pager.h"
-#include "settings_ui/para_set_controls.h"
-#include "settings_ui/sk_para_set.h"
+#include "settings_ui/settings_controls.h"
+#include "settings_ui/settings_window.h"
 #include "tests/util/temp_app_dir.h"
 #include "util/app_path.h"
-#include "widgets/tqv_rz_button.h"
+#include "widgets/flat_button.h"
 
 namespace tillora {
 namespace {
@@ -77,13 +77,13 @@ protected:
         SetAppPath(dir);
         ReloadCurrentServiceConfig();
         ASSERT_EQ(CurrentServiceConfig().status, "OK");
-        ASSERT_EQ(LoadSettings("", dataModule_.ReVavPara), "OK");
-        dataModule_.ReVavPara.LoginUserId = "10001";
-        dataModule_.ReVavPara.PrtDrvName = kQueue;
-        dataModule_.ReVavPara.PrtDrvPaperSize = "80";
-        dataModule_.ReVavPara.PrtFooterCnt = "1";
+        ASSERT_EQ(LoadSettings("", dataModule_.SettingsRecord), "OK");
+        dataModule_.SettingsRecord.LoginUserId = "10001";
+        dataModule_.SettingsRecord.PrtDrvName = kQueue;
+        dataModule_.SettingsRecord.PrtDrvPaperSize = "80";
+        dataModule_.SettingsRecord.PrtFooterCnt = "1";
 
-        ParaSetServices services = DefaultParaSetServices(dataModule_.ReVavPara);
+        SettingsWindowServices services = DefaultSettingsWindowServices(dataModule_.SettingsRecord);
         services.collectPayment = [this](const std::string& payType, const std::string& command,
                                          const std::string& code, std::string& amount,
                                          std::string& orderNo) {
@@ -99,7 +99,7 @@ protected:
         services.askExportFile = [this](QWidget*) {
             return QString::fromStdString(sandbox_.appDir() + "bills.csv");
         };
-        window_ = std::make_unique<TfSkParaSet>(services);
+        window_ = std::make_unique<SettingsWindow>(services);
         window_->OpenOnBillPage = true;
         window_->show();
     }
@@ -112,7 +112,7 @@ protected:
     int RowWithStatus(const QString& caption) const {
         const auto* model = window_->dgPayHis->model();
         for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->index(row, TBillTable::iStatus).data().toString() == caption) return row;
+            if (model->index(row, BillTable::iStatus).data().toString() == caption) return row;
         }
         return -1;
     }
@@ -122,18 +122,18 @@ protected:
     }
 
     test::SandboxProcess sandbox_;
-    TDmReVav dataModule_;
+    AppData dataModule_;
     std::vector<std::string> messages_;
-    std::unique_ptr<TfSkParaSet> window_;
+    std::unique_ptr<SettingsWindow> window_;
 };
 
 TEST_F(BillSandbox, PagesFiltersRefundsChecksReprintsAndExports) {
     ASSERT_NO_FATAL_FAILURE(Prepare(25));
-    TfSkParaSet& window = *window_;
+    SettingsWindow& window = *window_;
     window.BtnSaaSMain->click();
     ASSERT_TRUE(WaitIdle());
     ASSERT_TRUE(messages_.empty()) << messages_.front();
-    TGridPager* pager = window.Pager();
+    GridPager* pager = window.Pager();
     ASSERT_NE(pager, nullptr);
     EXPECT_EQ(pager->RecInfo()->text(), "记录<25>条");
     EXPECT_EQ(pager->CurrPage()->text(), "第<1/3>页");
@@ -165,7 +165,7 @@ TEST_F(BillSandbox, PagesFiltersRefundsChecksReprintsAndExports) {
     ASSERT_TRUE(WaitIdle());
     int weChatRows = 0;
     for (int row = 0; row < window.dgPayHis->model()->rowCount(); ++row) {
-        EXPECT_NE(Cell(row, TBillTable::iStatus), "支付宝");
+        EXPECT_NE(Cell(row, BillTable::iStatus), "支付宝");
         ++weChatRows;
     }
     EXPECT_EQ(weChatRows, 7);
@@ -175,25 +175,25 @@ TEST_F(BillSandbox, PagesFiltersRefundsChecksReprintsAndExports) {
     window.eBillType->SetKey("0");
     window.BtnSaaSMain->click();
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(Cell(0, TBillTable::iStatus), "未确认");
-    EXPECT_EQ(Cell(1, TBillTable::PayAmt), "24.50");
-    const QString refunded = Cell(1, TBillTable::OutTradeNo);
-    window.dgPayHisCellClick(1, TBillTable::doReturn);
+    EXPECT_EQ(Cell(0, BillTable::iStatus), "未确认");
+    EXPECT_EQ(Cell(1, BillTable::PayAmt), "24.50");
+    const QString refunded = Cell(1, BillTable::OutTradeNo);
+    window.dgPayHisCellClick(1, BillTable::doReturn);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(messages_, std::vector<std::string>{"退款成功！"});
-    EXPECT_EQ(Cell(1, TBillTable::OutTradeNo), refunded);
-    EXPECT_EQ(Cell(1, TBillTable::iStatus), "微信-已退");
+    EXPECT_EQ(Cell(1, BillTable::OutTradeNo), refunded);
+    EXPECT_EQ(Cell(1, BillTable::iStatus), "微信-已退");
     messages_.clear();
-    window.dgPayHisCellClick(1, TBillTable::doReturn);
+    window.dgPayHisCellClick(1, BillTable::doReturn);
     EXPECT_TRUE(messages_.empty()) << "a refunded row does not react";
 
     // The pending order is paid at its next query.
     RunSql(sandbox_.dataDir() + "/orders.db",
            "UPDATE orders SET paid_after = queries + 1 WHERE state = 'pending'");
-    window.dgPayHisCellClick(0, TBillTable::doReturn);
+    window.dgPayHisCellClick(0, BillTable::doReturn);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(messages_, std::vector<std::string>{"付款信息检查成功！"});
-    EXPECT_EQ(Cell(0, TBillTable::iStatus), "微信");
+    EXPECT_EQ(Cell(0, BillTable::iStatus), "微信");
 
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return window.LbTotals->text().contains(QStringLiteral("已退 1笔")); }, 20000))
@@ -224,9 +224,9 @@ TEST_F(BillSandbox, ReprintReachesThePrivateQueueWithTheRowsLines) {
     ASSERT_NO_FATAL_FAILURE(Prepare(1));
     window_->BtnSaaSMain->click();
     ASSERT_TRUE(WaitIdle());
-    const QString tradeNo = Cell(0, TBillTable::OutTradeNo);
-    const QString operDate = Cell(0, TBillTable::OperDate);
-    window_->dgPayHisCellClick(0, TBillTable::doPrint);
+    const QString tradeNo = Cell(0, BillTable::OutTradeNo);
+    const QString operDate = Cell(0, BillTable::OperDate);
+    window_->dgPayHisCellClick(0, BillTable::doPrint);
     EXPECT_TRUE(messages_.empty()) << messages_.front();
     const std::string pdf = cups.WaitForJobFile(20000);
     ASSERT_NE(pdf, "");

@@ -5,12 +5,12 @@
 #include <QFontDatabase>
 #include <QLabel>
 
+#include "ui/button_grid.h"
 #include "ui/form_font.h"
-#include "ui/qv_panel.h"
-#include "widgets/sc_img_panel.h"
-#include "widgets/tqv_cust_form_md.h"
-#include "widgets/tqv_pop_menu.h"
-#include "widgets/tqv_rz_button.h"
+#include "widgets/flat_button.h"
+#include "widgets/framed_window.h"
+#include "widgets/image_panel.h"
+#include "widgets/popup_menu.h"
 #include "widgets/ui_font.h"
 
 namespace tillora {
@@ -27,16 +27,16 @@ TEST(ApplyFormFont, GivesTheFaceToTheKitsControlsAndKeepsSizes) {
     auto* panel = new QFrame(&window);
     auto* label = new QLabel("收款金额(元)", panel);
     label->setFont(UiFont(other, 21));
-    auto* bar = new TQvCustFormMd(&window);
-    auto* button = new TQvRzButton(panel);
-    auto* menu = new TQvPopMenu(&window);
+    auto* bar = new FramedWindow(&window);
+    auto* button = new FlatButton(panel);
+    auto* menu = new PopupMenu(&window);
     auto* combo = new QComboBox(&window);
     auto* check = new QCheckBox(&window);
     check->setFont(QFont(other));
-    auto* grid = new TQVPanel(&window);
-    grid->SetQvFontName(other);
+    auto* grid = new ButtonGrid(&window);
+    grid->SetFontName(other);
     grid->InitItemBox(false);
-    auto* image = new TScImgPanel(&window);
+    auto* image = new ImagePanel(&window);
     image->setFont(QFont(other));
 
     ApplyFormFont("宋体", window);

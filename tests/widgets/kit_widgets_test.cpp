@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "widgets/bgr_color.h"
+#include "widgets/flat_button.h"
+#include "widgets/framed_window.h"
 #include "widgets/kit_images.h"
-#include "widgets/tqv_cust_form_md.h"
-#include "widgets/tqv_pop_menu.h"
-#include "widgets/tqv_rz_button.h"
+#include "widgets/popup_menu.h"
 #include "widgets/ui_font.h"
 
 namespace tillora {
@@ -28,7 +28,7 @@ void SendMouse(QWidget& target, QEvent::Type type, QPoint local, QPoint global,
 
 TEST(TitleBar, MakesItsWindowBorderlessAndIs48PixelsHigh) {
     QDialog dialog;
-    TQvCustFormMd bar(&dialog);
+    FramedWindow bar(&dialog);
     EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(bar.height(), 48);
     EXPECT_TRUE(bar.ExBtnClose());
@@ -40,7 +40,7 @@ TEST(TitleBar, MakesItsWindowBorderlessAndIs48PixelsHigh) {
 
 TEST(TitleBar, ButtonsSitCloseRightMaxLeftOfItMinLeftOfThatMoreLeft) {
     QWidget window;
-    auto* bar = new TQvCustFormMd(&window);
+    auto* bar = new FramedWindow(&window);
     bar->setGeometry(0, 0, 400, 48);
     bar->SetExBtnMin(true);
     bar->SetExBtnMore(true);
@@ -56,7 +56,7 @@ TEST(TitleBar, ButtonsSitCloseRightMaxLeftOfItMinLeftOfThatMoreLeft) {
 TEST(TitleBar, CloseActsOnlyWhenReleasedOverTheButtonAndEndsADialogRejected) {
     QDialog dialog;
     dialog.resize(300, 200);
-    auto* bar = new TQvCustFormMd(&dialog);
+    auto* bar = new FramedWindow(&dialog);
     bar->setGeometry(0, 0, 300, 48);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -78,7 +78,7 @@ TEST(TitleBar, DraggingABarThatSitsOnAPanelMovesTheWholeWindow) {
     window.setGeometry(100, 100, 400, 300);
     auto* panel = new QWidget(&window);
     panel->setGeometry(0, 0, 400, 60);
-    auto* bar = new TQvCustFormMd(panel);
+    auto* bar = new FramedWindow(panel);
     bar->setGeometry(0, 0, 400, 48);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -94,7 +94,7 @@ TEST(TitleBar, DraggingABarThatSitsOnAPanelMovesTheWholeWindow) {
 TEST(TitleBar, DoubleClickMaximisesOnlyWithTheMaximiseButton) {
     QWidget window;
     window.resize(400, 300);
-    auto* bar = new TQvCustFormMd(&window);
+    auto* bar = new FramedWindow(&window);
     bar->setGeometry(0, 0, 400, 48);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -108,10 +108,10 @@ TEST(TitleBar, DoubleClickMaximisesOnlyWithTheMaximiseButton) {
 
 TEST(TitleBar, MoreButtonRaisesMoreClick) {
     QWidget window;
-    auto* bar = new TQvCustFormMd(&window);
+    auto* bar = new FramedWindow(&window);
     bar->setGeometry(0, 0, 300, 48);
     bar->SetExBtnMore(true);
-    QSignalSpy more(bar, &TQvCustFormMd::MoreClick);
+    QSignalSpy more(bar, &FramedWindow::MoreClick);
     QTest::mouseClick(bar->MoreButton(), Qt::LeftButton);
     EXPECT_EQ(more.count(), 1);
 }
@@ -131,7 +131,7 @@ TEST(KitImages, AllFifteenTitleImagesAndBothIconsArePainted) {
 }
 
 TEST(FlatButton, PressedFaceIsTenPercentDarkerAndDrawnSo) {
-    TQvRzButton button;
+    FlatButton button;
     button.resize(100, 40);
     button.SetColor(QColor(200, 100, 50));
     EXPECT_EQ(button.FaceColor(), QColor(200, 100, 50));
@@ -142,7 +142,7 @@ TEST(FlatButton, PressedFaceIsTenPercentDarkerAndDrawnSo) {
 
 TEST(FlatButton, SpaceBarClicksTheFocusedButton) {
     QWidget window;
-    auto* button = new TQvRzButton(&window);
+    auto* button = new FlatButton(&window);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QApplication::setActiveWindow(&window);
@@ -154,7 +154,7 @@ TEST(FlatButton, SpaceBarClicksTheFocusedButton) {
 
 TEST(FlatButton, ModalResultEndsTheDialogBeforeTheClickHandlerRuns) {
     QDialog dialog;
-    auto* button = new TQvRzBitBtn(&dialog);
+    auto* button = new IconButton(&dialog);
     button->SetModalResult(2);
     int resultSeenByHandler = -1;
     QObject::connect(button, &QAbstractButton::clicked,
@@ -166,7 +166,7 @@ TEST(FlatButton, ModalResultEndsTheDialogBeforeTheClickHandlerRuns) {
 
     // No modal result: the dialog stays.
     QDialog other;
-    auto* plain = new TQvRzButton(&other);
+    auto* plain = new FlatButton(&other);
     other.show();
     plain->click();
     EXPECT_TRUE(other.isVisible());
@@ -179,15 +179,15 @@ TEST(FlatButton, BitButtonShowsTheDownPictureOnlyWithBothPicturesAndTheFlag) {
     down.fill(Qt::blue);
     QPixmap glyph(8, 8);
     glyph.fill(Qt::green);
-    TQvRzBitBtn button;
+    IconButton button;
     button.SetGlyph(glyph);
-    button.SetQvPicture(up);
-    button.SetQvPictureDown(down);
-    button.SetQvDownColorBSel(true);
+    button.SetPicture(up);
+    button.SetPictureDown(down);
+    button.SetDownColorBSel(true);
     EXPECT_EQ(button.ShownPicture().toImage().pixelColor(0, 0), QColor(Qt::green));
-    button.SetQvDrawDownColorGlyph(true);
+    button.SetDrawDownColorGlyph(true);
     EXPECT_EQ(button.ShownPicture().toImage().pixelColor(0, 0), QColor(Qt::blue));
-    button.SetQvDownColorBSel(false);
+    button.SetDownColorBSel(false);
     EXPECT_EQ(button.ShownPicture().toImage().pixelColor(0, 0), QColor(Qt::red));
 }
 
@@ -230,7 +230,7 @@ protected:
     }
 
     const QColor kSelected = BgrColor(16764778);
-    TQvPopMenu menu;
+    PopupMenu menu;
     QAction* enabled = nullptr;
     QAction* disabled = nullptr;
 };

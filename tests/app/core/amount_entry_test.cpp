@@ -52,11 +52,11 @@ public:
 
 void Key(AmountEntry& entry, const std::string& caption) {
     if (caption == ".") {
-        entry.DoNumKey("BNumDot", ".");
+        entry.PressKeypadKey("BNumDot", ".");
     } else if (caption == "<") {
-        entry.DoNumKey("BNumBack", "←");
+        entry.PressKeypadKey("BNumBack", "←");
     } else {
-        entry.DoNumKey("BNum" + caption, caption);
+        entry.PressKeypadKey("BNum" + caption, caption);
     }
 }
 
@@ -98,8 +98,8 @@ TEST(AmountEntryTest, KeypadKeysFollowTheCollectionRules) {
 TEST(AmountEntryTest, ShownAmountCarriesTheBlankAndClearEmptiesIt) {
     FakeMainWindow window;
     Key(window.entry, "7");
-    window.entry.DoNumKey("bnumclear", "清除");  // names compare without case
-    window.entry.DoNumKey("Other", "9");         // not a keypad key
+    window.entry.PressKeypadKey("bnumclear", "清除");  // names compare without case
+    window.entry.PressKeypadKey("Other", "9");         // not a keypad key
     EXPECT_EQ(window.shown, (std::vector<std::string>{"7 ", " "}));
 }
 
@@ -192,13 +192,13 @@ TEST(AmountEntryTest, ScanFirstCodeIsCollectedOnlyWithin30Seconds) {
     const std::string code = "134567890123456789";
     for (const int ageMs : {29000, 31000}) {
         FakeMainWindow window;
-        TReVavPara para;
+        Settings para;
         para.SpyLdType = "P";
         para.NetPay = "G";
         para.PendingCode = code + "\t" + std::to_string(window.clock.tickMs);
         window.clock.tickMs += ageMs;
         Key(window.entry, "8");
-        window.entry.BtnSkClick(para, window, window);
+        window.entry.CollectButtonClick(para, window, window);
         EXPECT_TRUE(para.PendingCode.empty()) << ageMs;
         if (ageMs < 30000) {
             EXPECT_EQ(window.collected, (std::vector<std::string>{"W|" + code + "|8 "}));
@@ -215,15 +215,15 @@ TEST(AmountEntryTest, CollectButtonNeedsAnAmountOfAtLeastOneFen) {
     for (const auto& keys :
          std::vector<std::vector<std::string>>{{}, {"0", ".", "0", "0"}, {"0", "."}}) {
         FakeMainWindow window;
-        TReVavPara para;
+        Settings para;
         for (const auto& key : keys) Key(window.entry, key);
-        window.entry.BtnSkClick(para, window, window);
+        window.entry.CollectButtonClick(para, window, window);
         EXPECT_TRUE(window.dialogs.empty()) << window.entry.AmountText();
     }
     FakeMainWindow window;
-    TReVavPara para;
+    Settings para;
     for (const char* key : {"0", ".", "0", "1"}) Key(window.entry, key);
-    window.entry.BtnSkClick(para, window, window);
+    window.entry.CollectButtonClick(para, window, window);
     EXPECT_EQ(window.dialogs, (std::vector<std::string>{"0.01 "}));
 }
 
@@ -262,7 +262,7 @@ TEST(AmountEntryTest, AnAmountTheHookCollectedIsNoLongerOffered) {
     };
     for (const auto& c : cases) {
         FakeMainWindow window;
-        TReVavPara para;
+        Settings para;
         if (!c.fixed.empty()) {
             para.SpyLdType = "G";
             para.SpSkAmt = c.fixed;
@@ -276,7 +276,7 @@ TEST(AmountEntryTest, AnAmountTheHookCollectedIsNoLongerOffered) {
 
 TEST(AmountEntryTest, FixedAmountReturnsToTheDisplay) {
     FakeMainWindow window;
-    TReVavPara para;
+    Settings para;
     para.SpyLdType = "G";
     para.SpSkAmt = "0";
     window.entry.ShowFixedAmount(para);

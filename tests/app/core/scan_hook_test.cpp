@@ -19,7 +19,9 @@ class FakeHost final : public ScanHookHost {
 public:
     void CancelCustomerCodeDialog() override { calls.push_back("cancel"); }
     void BringMainToFront() override { calls.push_back("front"); }
-    void SendPopAmount(const std::string& amount) override { calls.push_back("pop " + amount); }
+    void SendFloatingAmount(const std::string& amount) override {
+        calls.push_back("pop " + amount);
+    }
     void AmountCollected(const std::string& amount) override {
         calls.push_back("collected " + amount);
     }
@@ -57,7 +59,7 @@ protected:
         Press(vk::kEnter);
     }
 
-    TReVavPara para;
+    Settings para;
     FakeHost host;
     std::string foreground = "pos.exe";
     std::int64_t tick = 5'000'000;
@@ -183,7 +185,7 @@ TEST_F(ScanHookTest, WhileACollectionRunsAnEnterNeitherCancelsNorCollects) {
 
 TEST(SyncScanHookTest, FollowsTheSettingAnyNumberOfTimes) {
     FakeKeyboardObserver observer;
-    TReVavPara para;
+    Settings para;
     const KeyboardObserver::KeyCallback onKey = [](const KeyEvent&) {};
     for (const char* setting : {"Y", "Y", "N", "N", "Y"}) {
         para.UseWholeKeyHook = setting;

@@ -72,7 +72,7 @@ protected:
     }
 
     // Settings of the demo account plus `extra` (Name=Value).
-    void Settings(const std::vector<std::string>& extra) {
+    void WriteSettings(const std::vector<std::string>& extra) {
         std::vector<std::string> args = {std::string(TILLORA_BIN_DIR) + "/tillora-cli",
                                          "--app-dir",
                                          sandbox_->appDir(),
@@ -185,7 +185,7 @@ protected:
 // burst in the main window leaves the amount as typed; the close button
 // only minimises; a second start only shows its message.
 TEST_F(AppE2eTest, TypedAmountBurstCloseButtonAndSecondStart) {
-    Settings({"SpyLdType=N", "UseWholeKeyHook=N", "HotKeyMain="});
+    WriteSettings({"SpyLdType=N", "UseWholeKeyHook=N", "HotKeyMain="});
     const std::string main = StartLoggedIn();
     ASSERT_NE(main, "");
 
@@ -232,7 +232,7 @@ TEST_F(AppE2eTest, TypedAmountBurstCloseButtonAndSecondStart) {
 // Three starts at the same moment: exactly one stays; the others say that
 // Tillora runs already and end once the message is answered.
 TEST_F(AppE2eTest, OfThreeSimultaneousStartsExactlyOneStays) {
-    Settings({"SpyLdType=N", "UseWholeKeyHook=N", "HotKeyMain="});
+    WriteSettings({"SpyLdType=N", "UseWholeKeyHook=N", "HotKeyMain="});
     std::vector<pid_t> running;
     for (int i = 0; i < 3; ++i) running.push_back(StartTillora());
     std::vector<int> exitCodes;
@@ -268,7 +268,7 @@ TEST_F(AppE2eTest, OfThreeSimultaneousStartsExactlyOneStays) {
 // then waits in the floating window, and a double click on it opens the
 // dialog; the hot key brings the main window back.
 TEST_F(AppE2eTest, FixedAmountHookFloatingWindowAndHotKey) {
-    Settings({"SpyLdType=G", "SpSkAmt=5", "UseWholeKeyHook=Y", "HotKeyMain=F12"});
+    WriteSettings({"SpyLdType=G", "SpSkAmt=5", "UseWholeKeyHook=Y", "HotKeyMain=F12"});
     const std::string main = StartLoggedIn();
     ASSERT_NE(main, "");
 
@@ -315,7 +315,7 @@ TEST_F(AppE2eTest, FixedAmountHookFloatingWindowAndHotKey) {
 // Scan first: a code scanned into another program with no amount brings the
 // main window up; the typed amount and Enter collect it with that code.
 TEST_F(AppE2eTest, ScanFirstCollectsTheTypedAmountWithTheScannedCode) {
-    Settings({"SpyLdType=P", "UseWholeKeyHook=Y", "HotKeyMain="});
+    WriteSettings({"SpyLdType=P", "UseWholeKeyHook=Y", "HotKeyMain="});
     const std::string main = StartLoggedIn();
     ASSERT_NE(main, "");
     const std::string pos = StartOtherProgram();
@@ -335,7 +335,7 @@ TEST_F(AppE2eTest, ScanFirstCollectsTheTypedAmountWithTheScannedCode) {
 // Start-up failures: without the cloud server the program shows its message
 // and ends; without a user it says so and keeps running, not logged in.
 TEST_F(AppE2eTest, UnreachableCloudServerEndsTheProgram) {
-    Settings({"SpyLdType=N"});
+    WriteSettings({"SpyLdType=N"});
     sandbox_->SetService("cloud", "Port", std::to_string(ClosedLoopbackPort()));
     const pid_t pid = StartTillora();
     const std::string message = DesktopSession::WaitWindow(kSkMessage, 30s);
@@ -349,7 +349,7 @@ TEST_F(AppE2eTest, UnreachableCloudServerEndsTheProgram) {
 }
 
 TEST_F(AppE2eTest, EmptyUserIdShowsTheMessageAndKeepsRunning) {
-    Settings({"SpyLdType=N", "UserId="});
+    WriteSettings({"SpyLdType=N", "UserId="});
     const pid_t pid = StartTillora();
     const std::string message = DesktopSession::WaitWindow(kSkMessage);
     ASSERT_NE(message, "") << "no message for the missing user";
@@ -367,8 +367,8 @@ TEST_F(AppE2eTest, EmptyUserIdShowsTheMessageAndKeepsRunning) {
 TEST_F(AppE2eTest, SerialDisplayTotalIsShownAndCollectedWithTheHotKey) {
     PtyPair cable(sandbox_->appDir() + "pos-end", sandbox_->appDir() + "tillora-end");
     ASSERT_EQ(cable.Start(), "");
-    Settings({"SpyLdType=V", "RcvComPort=" + cable.second(), "SendComPort=", "DisComRate=9600",
-              "UseWholeKeyHook=N", "HotKeyMain=F12"});
+    WriteSettings({"SpyLdType=V", "RcvComPort=" + cable.second(), "SendComPort=", "DisComRate=9600",
+                   "UseWholeKeyHook=N", "HotKeyMain=F12"});
     ASSERT_NE(StartLoggedIn(), "");
     const std::string pop = DesktopSession::WaitWindow(kPopWindow);
     ASSERT_NE(pop, "");
@@ -411,7 +411,7 @@ std::string PopWindowAmount(const std::string& pop, const std::string& folder) {
         !shown.save(QString::fromStdString(folder + "pop.bmp"), "BMP")) {
         return "";
     }
-    TTesseractPage page;
+    TesseractPage page;
     return OcrImageAmount(folder + "pop.bmp", page).amount;
 }
 
@@ -423,7 +423,8 @@ TEST_F(AppE2eTest, OcrCaptureFollowsTheScreenAndTheHotKeyCollects) {
     desktop_.Spawn({std::string(TILLORA_BIN_DIR) + "/test_amount_window", amountFile, "20", "700",
                     "160", "42", "24"});
     ASSERT_NE(DesktopSession::WaitWindow("^POS amount$"), "");
-    Settings({"SpyLdType=O", "OcrRegion=20,700,160,42", "UseWholeKeyHook=N", "HotKeyMain=F12"});
+    WriteSettings(
+        {"SpyLdType=O", "OcrRegion=20,700,160,42", "UseWholeKeyHook=N", "HotKeyMain=F12"});
     const std::string main = StartLoggedIn();
     ASSERT_NE(main, "");
     const std::string pop = DesktopSession::WaitWindow(kPopWindow);
@@ -447,7 +448,7 @@ TEST_F(AppE2eTest, OcrCaptureFollowsTheScreenAndTheHotKeyCollects) {
 // survives, the next start's recovery (here tillora-cli recover) cancels the
 // order at the server and removes it.
 TEST_F(AppE2eTest, KilledWhilePollingIsSettledByRecovery) {
-    Settings({"SpyLdType=N", "UseWholeKeyHook=N", "HotKeyMain="});
+    WriteSettings({"SpyLdType=N", "UseWholeKeyHook=N", "HotKeyMain="});
     const std::string main = StartLoggedIn();
     ASSERT_NE(main, "");
     DesktopSession::Activate(main);
