@@ -17,7 +17,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class ThreadSoundTest : public ::testing::Test {
+class VoicePromptTest : public ::testing::Test {
 protected:
     // Sound files for the names (their content does not matter to the fake).
     void AddSoundFiles(const Names& names) {
@@ -35,7 +35,7 @@ protected:
     std::shared_ptr<test::RecordingPlayer> player_ = std::make_shared<test::RecordingPlayer>();
 };
 
-TEST_F(ThreadSoundTest, PlaysTheAnnouncementInOrderSkippingMissingFiles) {
+TEST_F(VoicePromptTest, PlaysTheAnnouncementInOrderSkippingMissingFiles) {
     AddSoundFiles({"wxPay", "壹", "拾", "元", "伍", "角"});  // 贰 is missing
     VoicePlayer announcer(player_);
     announcer.StartSound("12.50", "wxPay");
@@ -43,7 +43,7 @@ TEST_F(ThreadSoundTest, PlaysTheAnnouncementInOrderSkippingMissingFiles) {
     EXPECT_EQ(player_->Played(), Paths({"wxPay", "壹", "拾", "元", "伍", "角"}));
 }
 
-TEST_F(ThreadSoundTest, EmptySoundFolderOrNonNumberPlaysNothingMore) {
+TEST_F(VoicePromptTest, EmptySoundFolderOrNonNumberPlaysNothingMore) {
     VoicePrompt silent(player_, std::make_shared<std::mutex>());
     silent.SetPrompt("12.50", "aliPay");
     silent.Start();
@@ -62,7 +62,7 @@ TEST_F(ThreadSoundTest, EmptySoundFolderOrNonNumberPlaysNothingMore) {
 
 // Two payments within a second: the first announcement ends after the file
 // it is playing; the second waits for that file and is played whole.
-TEST_F(ThreadSoundTest, ANewPromptStopsTheEarlierAfterItsCurrentFile) {
+TEST_F(VoicePromptTest, ANewPromptStopsTheEarlierAfterItsCurrentFile) {
     AddSoundFiles({"wxPay", "aliPay", "壹", "贰", "元"});
     VoicePlayer announcer(player_);
     player_->Hold();
@@ -82,7 +82,7 @@ TEST_F(ThreadSoundTest, ANewPromptStopsTheEarlierAfterItsCurrentFile) {
     EXPECT_EQ(player_->Played(), Paths({"wxPay", "aliPay", "贰", "元"}));
 }
 
-TEST_F(ThreadSoundTest, StopAllSoundsReturnsAtOnceAndNoFurtherFileIsPlayed) {
+TEST_F(VoicePromptTest, StopAllSoundsReturnsAtOnceAndNoFurtherFileIsPlayed) {
     AddSoundFiles({"wxPay", "壹", "元"});
     {
         VoicePlayer announcer(player_);

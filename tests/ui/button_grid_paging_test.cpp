@@ -205,7 +205,7 @@ TEST(GridNavigation, ArrowsMoveBySlotOrRowAndOnlyOntoKeys) {
     EXPECT_EQ(NavigationTargetSlot(GridNavKey::End, -1, 4, 0), -1);
 }
 
-TEST(MsgBoxFlags, InformationAndConfirmationStyles) {
+TEST(SystemMessageBoxFlags, InformationAndConfirmationStyles) {
     const MsgBoxLayout info = DecodeMsgBoxFlags(64);
     EXPECT_EQ(info.buttons, std::vector<MsgBoxAnswer>{kIdOk});
     EXPECT_EQ(info.icon, MsgBoxIcon::Information);

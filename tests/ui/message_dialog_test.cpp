@@ -41,7 +41,7 @@ void Give(QWidget& dialog, Answer answer) {
     }
 }
 
-TEST(SkMsgBox, ConfirmationIsTrueOnlyForOk) {
+TEST(MessageDialog, ConfirmationIsTrueOnlyForOk) {
     struct Case {
         Answer answer;
         bool expected;
@@ -58,7 +58,7 @@ TEST(SkMsgBox, ConfirmationIsTrueOnlyForOk) {
     }
 }
 
-TEST(SkMsgBox, InformationClosedWithEscOrOkReturns) {
+TEST(MessageDialog, InformationClosedWithEscOrOkReturns) {
     for (Answer answer : {Answer::Esc, Answer::OkButton}) {
         bool shown = false;
         WhenModalShows([&](QWidget& dialog) {
@@ -73,7 +73,7 @@ TEST(SkMsgBox, InformationClosedWithEscOrOkReturns) {
     EXPECT_TRUE(ShowMessageDialog(false, "标题", "文本"));
 }
 
-TEST(SkMsgBox, ConfirmationLayoutHighlightsAndFocusesCancel) {
+TEST(MessageDialog, ConfirmationLayoutHighlightsAndFocusesCancel) {
     MessageDialog box;
     box.SetTitle("确认信息");
     box.SetText("确定吗？");
@@ -98,7 +98,7 @@ TEST(SkMsgBox, ConfirmationLayoutHighlightsAndFocusesCancel) {
     EXPECT_FALSE(box.Frame->ExBtnMax() || box.Frame->ExBtnMin());
 }
 
-TEST(SkMsgBox, InformationLayoutCentresTheOneBlueButton) {
+TEST(MessageDialog, InformationLayoutCentresTheOneBlueButton) {
     MessageDialog box;
     box.SetText("提示");
     box.show();
@@ -112,7 +112,7 @@ TEST(SkMsgBox, InformationLayoutCentresTheOneBlueButton) {
     EXPECT_EQ(box.BtnOk->FontColor(), QColor(Qt::white));
 }
 
-TEST(SkMsgBox, LongTextWrapsInsideTheLabelWidth) {
+TEST(MessageDialog, LongTextWrapsInsideTheLabelWidth) {
     MessageDialog box;
     box.SetText(QString("交易结果未确认，请让顾客在手机上查看是否已经扣款。").repeated(3));
     box.show();
@@ -124,7 +124,7 @@ TEST(SkMsgBox, LongTextWrapsInsideTheLabelWidth) {
     EXPECT_GE(box.LbInfo->heightForWidth(409), 3 * lineHeight);
 }
 
-TEST(SkMsgBox, TakesTheInterfaceFontFace) {
+TEST(MessageDialog, TakesTheInterfaceFontFace) {
     SetInterfaceFontName("微软雅黑");
     MessageDialog box;
     box.show();

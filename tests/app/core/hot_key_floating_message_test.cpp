@@ -43,7 +43,7 @@ TEST(HotKeyTableTest, RegistrationOutcome) {
     EXPECT_EQ(RegisterMainHotKey(para, taken, [] {}), kHotKeyFailedText);
 }
 
-TEST(PopInfoTest, Messages) {
+TEST(FloatingMessageTest, Messages) {
     using Action = FloatingMessageResult::Action;
     struct Case {
         int wParam;
@@ -72,7 +72,7 @@ TEST(PopInfoTest, Messages) {
     }
 }
 
-TEST(PopInfoTest, ShowMainCollectsAnAmountTheMainWindowDoesNotShow) {
+TEST(FloatingMessageTest, ShowMainCollectsAnAmountTheMainWindowDoesNotShow) {
     struct Case {
         std::string curAmount;
         std::string display;

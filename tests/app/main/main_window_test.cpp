@@ -56,7 +56,7 @@ public:
     }
 };
 
-class MainFormTest : public testing::Test {
+class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         appDir_ = test::MakeTempDir() + "/";
@@ -130,7 +130,7 @@ protected:
     std::unique_ptr<MainWindow> form_;
 };
 
-TEST_F(MainFormTest, KeypadAndKeysActOnlyAfterTheLogin) {
+TEST_F(MainWindowTest, KeypadAndKeysActOnlyAfterTheLogin) {
     Settings stored;
     stored.UserId = "10001";
     stored.SpyLdType = "N";
@@ -149,7 +149,7 @@ TEST_F(MainFormTest, KeypadAndKeysActOnlyAfterTheLogin) {
     EXPECT_TRUE(dialogAmounts_.empty());
 }
 
-TEST_F(MainFormTest, TypedAmountGoesToTheDialogAndCancelClearsIt) {
+TEST_F(MainWindowTest, TypedAmountGoesToTheDialogAndCancelClearsIt) {
     Settings stored;
     stored.UserId = "10001";
     stored.SpyLdType = "N";
@@ -169,7 +169,7 @@ TEST_F(MainFormTest, TypedAmountGoesToTheDialogAndCancelClearsIt) {
     EXPECT_EQ(form_->DisplayText(), " ");
 }
 
-TEST_F(MainFormTest, FixedAmountOpensTheDialogAfterTheLoginAndStaysShown) {
+TEST_F(MainWindowTest, FixedAmountOpensTheDialogAfterTheLoginAndStaysShown) {
     SaveFixedAmountUser();
     MakeForm();
     ShowUntilLoggedIn();
@@ -180,7 +180,7 @@ TEST_F(MainFormTest, FixedAmountOpensTheDialogAfterTheLoginAndStaysShown) {
     EXPECT_EQ(para_.CurAmount, "10");
 }
 
-TEST_F(MainFormTest, CloseMinimisesAndTheFloatingWindowKeepsTheLastAmount) {
+TEST_F(MainWindowTest, CloseMinimisesAndTheFloatingWindowKeepsTheLastAmount) {
     Settings stored;
     stored.UserId = "10001";
     SaveSettings(stored);
@@ -203,7 +203,7 @@ TEST_F(MainFormTest, CloseMinimisesAndTheFloatingWindowKeepsTheLastAmount) {
     EXPECT_EQ(para_.CurAmount, "25.00");
 }
 
-TEST_F(MainFormTest, FailedUpdateCheckShowsItsMessageAndEndsTheProgram) {
+TEST_F(MainWindowTest, FailedUpdateCheckShowsItsMessageAndEndsTheProgram) {
     Settings stored;
     stored.UserId = "10001";
     SaveSettings(stored);
@@ -222,7 +222,7 @@ TEST_F(MainFormTest, FailedUpdateCheckShowsItsMessageAndEndsTheProgram) {
     EXPECT_TRUE(std::filesystem::exists(appDir_ + "tessdata/eng.inttemp"));
 }
 
-TEST_F(MainFormTest, UpdateThatCouldNotBeInstalledIsShownAndTheStartUpGoesOn) {
+TEST_F(MainWindowTest, UpdateThatCouldNotBeInstalledIsShownAndTheStartUpGoesOn) {
     Settings stored;
     stored.UserId = "10001";
     SaveSettings(stored);
@@ -237,7 +237,7 @@ TEST_F(MainFormTest, UpdateThatCouldNotBeInstalledIsShownAndTheStartUpGoesOn) {
 // Exit confirmed while a start-up step waits on the network (the update check
 // or the login, in fixed-amount mode): the wait ends at once, the step's
 // late answer is dropped, and nothing starts after the exit.
-class ExitDuringStartUpTest : public MainFormTest, public testing::WithParamInterface<bool> {};
+class ExitDuringStartUpTest : public MainWindowTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(ExitDuringStartUpTest, EndsAtOnceAndStartsNothing) {
     const bool duringLogin = GetParam();
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ExitDuringStartUpTest, testing::Values(false, tr
                              return step.param ? "Login" : "UpdateCheck";
                          });
 
-TEST_F(MainFormTest, StartUpRemovesOnlyTheLegacyRecognitionFiles) {
+TEST_F(MainWindowTest, StartUpRemovesOnlyTheLegacyRecognitionFiles) {
     Settings stored;
     stored.UserId = "10001";
     SaveSettings(stored);
@@ -295,7 +295,7 @@ TEST_F(MainFormTest, StartUpRemovesOnlyTheLegacyRecognitionFiles) {
 
 // Capture mode "V" without its receiving port: the start-up says so and
 // goes on to the login; a rate that is no whole number became 2400.
-TEST_F(MainFormTest, MissingReceivingPortIsReportedAndTheStartUpGoesOn) {
+TEST_F(MainWindowTest, MissingReceivingPortIsReportedAndTheStartUpGoesOn) {
     Settings stored;
     stored.UserId = "10001";
     stored.SpyLdType = "V";
@@ -325,7 +325,7 @@ double Contrast(const QColor& a, const QColor& b) {
     return std::max(la, lb) / std::min(la, lb);
 }
 
-TEST_F(MainFormTest, BothWindowsMenusAreReadable) {
+TEST_F(MainWindowTest, BothWindowsMenusAreReadable) {
     MakeForm();
     form_->show();
     ASSERT_TRUE(QTest::qWaitFor([this] { return form_->Floating() != nullptr; }, 5000));
