@@ -122,16 +122,21 @@ TEST_F(BillPage, PagingKeepsCountsAndTheFilterShowsOneChannel) {
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(pager->CurrPage()->text(), "第<2/2>页");
     EXPECT_EQ(window.dgPayHis->model()->rowCount(), 3);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.LbTotals->text().contains("微信"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.LbTotals->text().contains("实收"); }, 5000));
     EXPECT_EQ(window.LbTotals->text().toStdString(),
-              "合计：微信 8笔 12.00元  支付宝 4笔 6.00元  已退 0笔 0.00元  未确认 1笔");
+              "合计 12笔 18.00元  退款 0笔 0.00元  净收 18.00元  实收 18.00元  未确认 1笔 1.50元");
 
+    // The filter covers the whole range, not only the page at hand: all
+    // eight WeChat Pay bills, and totals of that channel.
     window.eBillType->SetKey("1");
     window.BtnSaaSMain->click();
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(pager->RecInfo()->text(), "记录<6>条");
+    EXPECT_EQ(pager->RecInfo()->text(), "记录<8>条");
     EXPECT_EQ(pager->CurrPage()->text(), "第<1/1>页");
+    EXPECT_EQ(window.dgPayHis->model()->rowCount(), 8);
     EXPECT_FALSE(pager->Pages()->isEnabled());
+    EXPECT_EQ(window.LbTotals->text().toStdString(),
+              "合计 8笔 12.00元  退款 0笔 0.00元  净收 12.00元  实收 12.00元  未确认 0笔 0.00元");
 }
 
 TEST_F(BillPage, FailedPageTurnReportsAndEnablesTheBarAgain) {

@@ -96,7 +96,7 @@ protected:
             messages_.push_back("error: " + text.toStdString());
         };
         services.confirm = [](const QString&) { return true; };
-        services.askExportFile = [this](QWidget*) {
+        services.askExportFile = [this](QWidget*, const QString&) {
             return QString::fromStdString(sandbox_.appDir() + "bills.csv");
         };
         window_ = std::make_unique<SettingsWindow>(services);
@@ -159,18 +159,24 @@ TEST_F(BillSandbox, PagesFiltersRefundsChecksReprintsAndExports) {
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(pager->CurrPage()->text(), "第<1/3>页");
 
-    // Newest first: the pending payment, then 23.50 (WeChat Pay), ...
+    // The filter covers the whole range: the 16 paid WeChat Pay bills and the
+    // pending one, on two pages turned without asking the server again.
     window.eBillType->SetKey("1");
     window.BtnSaaSMain->click();
     ASSERT_TRUE(WaitIdle());
-    int weChatRows = 0;
-    for (int row = 0; row < window.dgPayHis->model()->rowCount(); ++row) {
-        EXPECT_NE(Cell(row, BillTable::iStatus), "支付宝");
-        ++weChatRows;
-    }
-    EXPECT_EQ(weChatRows, 7);
-    EXPECT_EQ(pager->RecInfo()->text(), "记录<7>条");
-    EXPECT_EQ(pager->CurrPage()->text(), "第<1/1>页");
+    EXPECT_EQ(pager->RecInfo()->text(), "记录<17>条");
+    EXPECT_EQ(pager->CurrPage()->text(), "第<1/2>页");
+    ASSERT_EQ(window.dgPayHis->model()->rowCount(), 10);
+    pager->Next()->click();
+    EXPECT_FALSE(window.RequestRunning());
+    EXPECT_EQ(pager->CurrPage()->text(), "第<2/2>页");
+    ASSERT_EQ(window.dgPayHis->model()->rowCount(), 7);
+    for (int row = 0; row < 7; ++row) EXPECT_NE(Cell(row, BillTable::iStatus), "支付宝");
+    EXPECT_EQ(Cell(6, BillTable::PayAmt), "2.50") << "the oldest WeChat Pay bill";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.LbTotals->text().contains("实收"); }, 20000));
+    EXPECT_EQ(
+        window.LbTotals->text().toStdString(),
+        "合计 16笔 216.00元  退款 0笔 0.00元  净收 216.00元  实收 216.00元  未确认 1笔 25.50元");
 
     window.eBillType->SetKey("0");
     window.BtnSaaSMain->click();
@@ -196,7 +202,7 @@ TEST_F(BillSandbox, PagesFiltersRefundsChecksReprintsAndExports) {
     EXPECT_EQ(Cell(0, BillTable::iStatus), "微信");
 
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return window.LbTotals->text().contains(QStringLiteral("已退 1笔")); }, 20000))
+        [&] { return window.LbTotals->text().contains(QStringLiteral("退款 1笔")); }, 20000))
         << window.LbTotals->text().toStdString();
     messages_.clear();
     window.BtnExportClick();
@@ -212,9 +218,19 @@ TEST_F(BillSandbox, PagesFiltersRefundsChecksReprintsAndExports) {
     EXPECT_EQ(test::CliValues(cli)["totals"], window.LbTotals->text().toStdString());
     const std::string csv = ReadTestFile(sandbox_.appDir() + "bills.csv");
     EXPECT_EQ(csv, ReadTestFile(sandbox_.appDir() + "cli.csv"));
-    EXPECT_EQ(csv.rfind("\xEF\xBB\xBF时间,交易号,类型/状态,金额,打印,操作,渠道\r\n", 0), 0u);
-    EXPECT_NE(csv.find(refunded.toStdString() + ",微信-已退,24.50,"), std::string::npos);
-    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 26);
+    EXPECT_EQ(csv.rfind("\xEF\xBB\xBF时间,订单号,渠道交易号,渠道,状态,金额,实收\r\n", 0), 0u);
+    // The desk's journal gives the pay server's trade number of its own payments.
+    const std::size_t refundedLine = csv.find(refunded.toStdString() + ",TS");
+    ASSERT_NE(refundedLine, std::string::npos) << csv;
+    EXPECT_EQ(csv.substr(refundedLine, csv.find("\r\n", refundedLine) - refundedLine)
+                  .substr(refunded.size() + 1 + 22),
+              ",微信,微信-已退,24.50,0.00");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 27);
+    EXPECT_NE(
+        csv.find(
+            "\r\n合计,,确认 25笔，退款 1笔 24.50元，净收 313.00元，未确认 0笔,,,337.50,313.00\r\n"),
+        std::string::npos)
+        << csv;
 }
 
 TEST_F(BillSandbox, ReprintReachesThePrivateQueueWithTheRowsLines) {
