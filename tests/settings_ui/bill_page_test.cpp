@@ -101,6 +101,7 @@ TEST_F(BillPage, RefundAsksFirstAndRefundedRowsDoNothing) {
     window.dgPayHisCellClick(1, BillTable::doReturn);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(collects_, std::vector<std::string>{"A ClearPay [] 1.5 T1"});
+    EXPECT_EQ(messages_.front(), "confirm: 确定要退单吗？\n退款金额 1.50 元，订单号 T1");
     EXPECT_EQ(messages_.back(), "退款成功！");
     messages_.clear();
     window.dgPayHisCellClick(2, BillTable::doReturn);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QTest>
 #include <algorithm>
+#include <regex>
 #include <thread>
 
 #include "app/app_data.h"
@@ -50,6 +51,33 @@ void RunSql(const std::string& dbPath, const std::string& sql) {
     ASSERT_EQ(sqlite3_open(dbPath.c_str(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
+}
+
+// The first column of the first row of a query, as text.
+std::string SqlText(const std::string& dbPath, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string text;
+    if (sqlite3_open(dbPath.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0)) {
+            text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return text;
+}
+
+// "N笔 X.XX" of the account's orders of today that match `where`, read
+// straight from the sandbox's own database.
+std::string CountAndSum(const std::string& dbPath, const std::string& where) {
+    return SqlText(
+        dbPath,
+        "SELECT COUNT(*) || '笔 ' || printf('%.2f', COALESCE(SUM(CAST(total AS REAL)), 0))"
+        " FROM orders WHERE dogno = '10001' AND created_at >= date('now', 'localtime')"
+        " AND " +
+            where);
 }
 
 class BillSandbox : public testing::Test {
@@ -231,6 +259,27 @@ TEST_F(BillSandbox, PagesFiltersRefundsChecksReprintsAndExports) {
             "\r\n合计,,确认 25笔，退款 1笔 24.50元，净收 313.00元，未确认 0笔,,,337.50,313.00\r\n"),
         std::string::npos)
         << csv;
+
+    // The day's slip as text agrees with the sandbox's orders of the day.
+    const test::CliRun slip = test::RunCli(sandbox_.appDir(), {"bills", "--day", today, "--slip"});
+    ASSERT_EQ(slip.exitCode, 0) << slip.err;
+    const std::string db = sandbox_.dataDir() + "/orders.db";
+    const std::string paid = "state IN ('paid', 'refunded')";
+    for (const std::string& line :
+         {"日期:" + today, "微信 " + CountAndSum(db, "kind = 0 AND " + paid),
+          "  退款 " + CountAndSum(db, "kind = 0 AND state = 'refunded'") + "  净收 " +
+              SqlText(db,
+                      "SELECT printf('%.2f', SUM(CAST(total AS REAL))) FROM orders WHERE "
+                      "kind = 0 AND state = 'paid'"),
+          "支付宝 " + CountAndSum(db, "kind = 1 AND " + paid), "合计:" + CountAndSum(db, paid),
+          "退款:" + CountAndSum(db, "state = 'refunded'"),
+          "实收:" + SqlText(db,
+                            "SELECT printf('%.2f', SUM(CAST(received AS REAL))) FROM orders "
+                            "WHERE state = 'paid'"),
+          "未确认:" + CountAndSum(db, "state = 'pending'")}) {
+        EXPECT_NE(slip.out.find("\n" + line + "\n"), std::string::npos) << line << "\n" << slip.out;
+    }
+    EXPECT_EQ(test::CliValues(slip)["status"], "OK");
 }
 
 TEST_F(BillSandbox, ReprintReachesThePrivateQueueWithTheRowsLines) {
@@ -250,6 +299,30 @@ TEST_F(BillSandbox, ReprintReachesThePrivateQueueWithTheRowsLines) {
     EXPECT_NE(text.find(tradeNo.toStdString()), std::string::npos) << text;
     EXPECT_NE(text.find(operDate.toStdString()), std::string::npos) << text;
     EXPECT_NE(text.find(": 1.5"), std::string::npos) << text;
+    // Marked as a reprint, with the pay server's trade number from the journal.
+    EXPECT_NE(text.find("重打"), std::string::npos) << text;
+    const std::string serverNo =
+        SqlText(sandbox_.dataDir() + "/orders.db", "SELECT trade_no FROM orders");
+    ASSERT_FALSE(serverNo.empty());
+    EXPECT_NE(text.find(serverNo), std::string::npos) << text;
+
+    // The day's slip goes to the receipt printer and reads as the CLI's text.
+    cups.ClearJobFiles();
+    window_->BtnDaySlip->click();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    const std::string slipPdf = cups.WaitForJobFile(20000);
+    ASSERT_NE(slipPdf, "");
+    // NFKC and single blanks: CJK fonts share glyphs with radicals, and the
+    // layout puts blanks by position.
+    const std::string slipText = std::regex_replace(
+        QString::fromStdString(test::CommandOutput("pdftotext -layout '" + slipPdf + "' -"))
+            .normalized(QString::NormalizationForm_KC)
+            .toStdString(),
+        std::regex(" +"), " ");
+    EXPECT_NE(slipText.find("日结单"), std::string::npos) << slipText;
+    EXPECT_NE(slipText.find("合计:1笔 1.50"), std::string::npos) << slipText;
+    EXPECT_NE(slipText.find("支付宝 1笔 1.50"), std::string::npos) << slipText;
 }
 
 }  // namespace
