@@ -243,6 +243,10 @@ TEST_F(BillSandbox, PagesFiltersRefundsChecksReprintsAndExports) {
                             "--all", "--csv", sandbox_.appDir() + "cli.csv"});
     ASSERT_EQ(cli.exitCode, 0) << cli.err;
     EXPECT_EQ(test::CliValues(cli)["total"], "25");
+    // The whole range came in one page of the largest size the server allows.
+    const std::string log = sandbox_.Log();
+    EXPECT_NE(log.find("get-flow-list 10001 refused: bad paging"), std::string::npos);
+    EXPECT_NE(log.find("get-flow-list 10001 page 0: 25 of 25"), std::string::npos);
     EXPECT_EQ(test::CliValues(cli)["totals"], window.LbTotals->text().toStdString());
     const std::string csv = ReadTestFile(sandbox_.appDir() + "bills.csv");
     EXPECT_EQ(csv, ReadTestFile(sandbox_.appDir() + "cli.csv"));
