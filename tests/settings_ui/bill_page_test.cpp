@@ -18,7 +18,8 @@ namespace {
 struct BillServer {
     std::vector<BillRow> rows;
     std::mutex mutex;
-    std::string failure;  // the status every request answers, when set
+    std::string failure;    // the status every request answers, when set
+    int claimedTotal = -1;  // the total the server claims, when set
 
     FlowListResult Page(std::vector<BillRow>& page, int index, int size) {
         std::lock_guard lock(mutex);
@@ -27,7 +28,7 @@ struct BillServer {
         for (int i = index * size; i < (index + 1) * size && i < int(rows.size()); ++i) {
             page.push_back(rows[static_cast<std::size_t>(i)]);
         }
-        return {"OK", static_cast<int>(rows.size())};
+        return {"OK", claimedTotal >= 0 ? claimedTotal : static_cast<int>(rows.size())};
     }
 };
 
@@ -138,6 +139,17 @@ TEST_F(BillPage, PagingKeepsCountsAndTheFilterShowsOneChannel) {
     EXPECT_FALSE(pager->Pages()->isEnabled());
     EXPECT_EQ(window.LbTotals->text().toStdString(),
               "合计 8笔 12.00元  退款 0笔 0.00元  净收 12.00元  实收 12.00元  未确认 0笔 0.00元");
+}
+
+// A count no shop can have would make a bar of millions of pages: refused.
+TEST_F(BillPage, ACountThatCannotBeRealIsRefused) {
+    server_->claimedTotal = 2147483647;
+    SettingsWindow& window = Query();
+    EXPECT_EQ(messages_, std::vector<std::string>{
+                             "服务器报告的账单记录数（2147483647）超出可读取的范围（最多 100000 "
+                             "条），请缩小查询时间范围"});
+    EXPECT_EQ(window.Pager(), nullptr);
+    EXPECT_EQ(window.dgPayHis->model()->rowCount(), 0);
 }
 
 TEST_F(BillPage, FailedPageTurnReportsAndEnablesTheBarAgain) {
