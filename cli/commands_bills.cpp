@@ -44,10 +44,8 @@ void PrintBillRow(const BillRow& row) {
 // Every bill of the range up to now, with what the desk's journal adds.
 WholeBillRange ReadRange(const Settings& settings, const std::string& begin,
                          const std::string& end) {
-    const std::string upToNow = SnapshotEnd(end, NowText());
-    WholeBillRange range = FetchWholeBillRange(GetFlowList, settings.UserId, begin, upToNow);
-    AddJournalDetails(range.rows, PayFolderPath(), begin, upToNow);
-    return range;
+    return ReadBillRange(GetFlowList, settings.UserId, begin, SnapshotEnd(end, NowText()),
+                         PayFolderPath());
 }
 
 int RunPage(const Options& options) {

@@ -98,4 +98,12 @@ void AddJournalDetails(std::vector<BillRow>& rows, const std::string& payFolder,
     }
 }
 
+WholeBillRange ReadBillRange(const FlowListFunction& getFlowList, const std::string& userId,
+                             const std::string& begin, const std::string& end,
+                             const std::string& payFolder) {
+    WholeBillRange range = FetchWholeBillRange(getFlowList, userId, begin, end);
+    AddJournalDetails(range.rows, payFolder, begin, end);
+    return range;
+}
+
 }  // namespace tillora

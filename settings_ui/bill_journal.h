@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "settings/account_api.h"
+#include "settings_ui/bill_range.h"
 
 namespace tillora {
 
@@ -24,5 +25,10 @@ std::map<std::string, JournalDetails> ReadJournalDetails(const std::string& jour
 // Missing, oversized or unusual files (not regular) are passed over.
 void AddJournalDetails(std::vector<BillRow>& rows, const std::string& payFolder,
                        const std::string& begin, const std::string& end);
+
+// Every bill of the range with what the journal in `payFolder` adds.
+WholeBillRange ReadBillRange(const FlowListFunction& getFlowList, const std::string& userId,
+                             const std::string& begin, const std::string& end,
+                             const std::string& payFolder);
 
 }  // namespace tillora

@@ -47,15 +47,6 @@ std::string NowText() {
         .toStdString();
 }
 
-// Every bill of the range with what the desk's journal adds; runs off the UI thread.
-WholeBillRange ReadRange(const FlowListFunction& fetch, const std::string& userId,
-                         const std::string& begin, const std::string& end,
-                         const std::string& payFolder) {
-    WholeBillRange range = FetchWholeBillRange(fetch, userId, begin, end);
-    AddJournalDetails(range.rows, payFolder, begin, end);
-    return range;
-}
-
 std::string TimeText(const QTimeEdit& edit) {
     return edit.time().toString(QStringLiteral("HH:mm")).toStdString();
 }
@@ -185,7 +176,7 @@ void SettingsWindow::QueryFilteredRange(int currentPage) {
     RunOffUiThread<WholeBillRange>(
         this,
         [fetch = services_.getFlowList, userId = para_.UserId, begin = billBegin_, end = billEnd_,
-         folder = PayFolderPath()] { return ReadRange(fetch, userId, begin, end, folder); },
+         folder = PayFolderPath()] { return ReadBillRange(fetch, userId, begin, end, folder); },
         [this, currentPage](WholeBillRange range) {
             EndRequest();
             if (range.status != "OK") {
@@ -259,7 +250,7 @@ void SettingsWindow::FetchTotals() {
     RunOffUiThread<WholeBillRange>(
         this,
         [fetch = services_.getFlowList, userId = para_.UserId, begin = billBegin_, end = billEnd_,
-         folder = PayFolderPath()] { return ReadRange(fetch, userId, begin, end, folder); },
+         folder = PayFolderPath()] { return ReadBillRange(fetch, userId, begin, end, folder); },
         [this, generation](WholeBillRange range) {
             if (generation != totalsGeneration_) return;
             if (range.status == "OK") {
@@ -288,7 +279,7 @@ void SettingsWindow::BtnExportClick() {
         this,
         [fetch = services_.getFlowList, userId = para_.UserId, begin, end, folder = PayFolderPath(),
          path = file.toStdString()] {
-            const WholeBillRange range = ReadRange(fetch, userId, begin, end, folder);
+            const WholeBillRange range = ReadBillRange(fetch, userId, begin, end, folder);
             if (range.status != "OK") return range.status;
             const BillsCsvResult csv = BillsCsv(range.rows);
             if (csv.status != "OK") return csv.status;
@@ -316,7 +307,7 @@ void SettingsWindow::BtnDaySlipClick() {
          store = para_.StoreName] {
             const std::string begin = day + " 00:00:00";
             const std::string end = SnapshotEnd(day + " 23:59:59", now);
-            const WholeBillRange range = ReadRange(fetch, userId, begin, end, folder);
+            const WholeBillRange range = ReadBillRange(fetch, userId, begin, end, folder);
             if (range.status != "OK") return DaySlip{range.status, {}};
             return BuildDaySlip(range.rows, day, store, now);
         },
