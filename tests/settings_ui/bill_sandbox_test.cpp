@@ -286,6 +286,18 @@ TEST_F(BillSandbox, PagesFiltersRefundsChecksReprintsAndExports) {
     EXPECT_EQ(test::CliValues(slip)["status"], "OK");
 }
 
+TEST(BillsCli, TheDaySlipTakesOneRealDayAndNothingElse) {
+    TempAppDir dir;
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"bills", "--day", "2026-02-30", "--slip"},
+                                               {"bills", "--day", "2026-12-17"},
+                                               {"bills", "--slip"},
+                                               {"bills", "--day", "2026-12-17", "--slip", "--all"},
+                                               {"bills", "--begin", "2026-12-17 00:00:00"}}) {
+        EXPECT_EQ(test::RunCli(dir.File(""), args).exitCode, 2) << args.at(1) << " " << args.size();
+    }
+}
+
 TEST_F(BillSandbox, ReprintReachesThePrivateQueueWithTheRowsLines) {
     if (geteuid() != 0) GTEST_SKIP() << "cupsd must run as root to start its backends";
     test::CupsServer cups(kQueue);
