@@ -1,17 +1,12 @@
 #pragma once
 
 #include <string>
-
-#include "cli/cli_command.h"
-#include "settings/account_api.h"
+#include <vector>
 
 namespace tillora::cli {
 
-// "row=OperDate|OutTradeNo|iStatus|PayAmt|doPrint|doReturn|PayChannel".
-void PrintBillRow(const BillRow& row);
-
-// Every bill of the range (all pages) with the totals; with "csv" also the
-// CSV file the bill page exports.
-int RunAllBills(const Options& options);
+// bills: one page of the range, every page with the totals (and the bill
+// page's CSV export), or the day's takings slip as text.
+int RunBills(const std::vector<std::string>& args);
 
 }  // namespace tillora::cli

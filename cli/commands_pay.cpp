@@ -3,14 +3,11 @@
 #include <iostream>
 
 #include "cli/cli_command.h"
-#include "cli/commands_bills.h"
 #include "payclient/order_number.h"
 #include "payclient/pay_operations.h"
 #include "payment/payment_code.h"
 #include "settings/account_api.h"
-#include "settings_ui/bill_rules.h"
 #include "util/amount_text.h"
-#include "util/number_text.h"
 
 namespace tillora::cli {
 namespace {
@@ -132,26 +129,6 @@ int RunLogin(const std::vector<std::string>& args) {
         value("user", settings.UserId), value("password", settings.UserPass), value("shop", ""));
     PrintValue("status", result.status);
     PrintValue("message", result.message);
-    return StatusExit(result.status);
-}
-
-int RunBills(const std::vector<std::string>& args) {
-    const auto options = ParseOptions(args, {"begin", "end"}, {"page", "csv"}, {"all"});
-    const char* usage =
-        "usage: bills --begin \"YYYY-MM-DD HH:MM:SS\" --end \"...\" [--page N | --all [--csv "
-        "FILE]]";
-    if (!options || (options->count("csv") && !options->count("all"))) return UsageError(usage);
-    if (options->count("all")) return RunAllBills(*options);
-    const std::string page = options->count("page") ? options->at("page") : "0";
-    if (!IsIntStr(page) || std::stoi(page) < 0) return UsageError(usage);
-    Settings settings;
-    if (!LoadSettingsOrReport(settings)) return kExitFailure;
-    std::vector<BillRow> rows;
-    const FlowListResult result = GetFlowList(rows, settings.UserId, options->at("begin"),
-                                              options->at("end"), std::stoi(page), kBillPageSize);
-    PrintValue("status", result.status);
-    PrintValue("total", std::to_string(result.total));
-    for (const BillRow& row : rows) PrintBillRow(row);
     return StatusExit(result.status);
 }
 

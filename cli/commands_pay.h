@@ -12,6 +12,5 @@ int RunQuery(const std::vector<std::string>& args);
 int RunRefund(const std::vector<std::string>& args);
 int RunCancel(const std::vector<std::string>& args);
 int RunLogin(const std::vector<std::string>& args);
-int RunBills(const std::vector<std::string>& args);
 
 }  // namespace tillora::cli

@@ -5,6 +5,7 @@
 #include "cli/cli_command.h"
 #include "cli/commands_autostart.h"
 #include "cli/commands_basic.h"
+#include "cli/commands_bills.h"
 #include "cli/commands_cloud.h"
 #include "cli/commands_display.h"
 #include "cli/commands_ocr.h"
@@ -24,7 +25,9 @@ namespace {
 const CliCommand kCommands[] = {
     {"autostart", "autostart on|off", RunAutostart},
     {"barcode", "barcode --code C --amount A [--order O] [--pay-type T]", RunBarcode},
-    {"bills", "bills --begin \"YYYY-MM-DD HH:MM:SS\" --end \"...\" [--page N | --all [--csv FILE]]",
+    {"bills",
+     "bills --begin \"YYYY-MM-DD HH:MM:SS\" --end \"...\" [--page N | --all [--csv FILE]] | "
+     "bills --day YYYY-MM-DD --slip",
      RunBills},
     {"cancel", "cancel --order O --trade-no T --pay-type T", RunCancel},
     {"check", "check --order TRADE_NO --amount A [--kind W|A]", RunCheck},

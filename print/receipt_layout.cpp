@@ -92,17 +92,30 @@ std::string RequestValue(const std::vector<std::string>& request, std::string_vi
 
 std::vector<std::string> BuildReceiptLines(const std::vector<std::string>& request,
                                            const std::string& storeName) {
-    return {
+    // A refund is no payment: its paper must not read as one.
+    const bool refund = SameTextNoCase(RequestValue(request, "SkCommand"), "ClearPay");
+    const std::string title = refund ? "退款凭证" : "收款凭证";
+    const bool reprint = RequestValue(request, "SkReprint") == "Y";
+    const std::string flowNo = RequestValue(request, "SkFlowNo");
+    const std::string orderNo = RequestValue(request, "SkOrderNo");
+    std::vector<std::string> lines = {
         "12\tC\t" + storeName,
-        "12\tC\t收款凭证",
+        "12\tC\t" + title + (reprint ? "（重打）" : ""),
         "9\tS\t*",
         "12\tC\t交易类型:  " + RequestValue(request, "SkTypeCn"),
-        "12\tC\t收款金额:  " + RequestValue(request, "SkAmount"),
+        "12\tC\t" + std::string(refund ? "退款金额" : "收款金额") + ":  " +
+            RequestValue(request, "SkAmount"),
         "9\tS\t*",
-        "9\tL\t流水编号:",
-        "9\tL\t" + RequestValue(request, "SkFlowNo"),
-        "9\tL\t付款时间:" + RequestValue(request, "SkOperDate"),
     };
+    if (!orderNo.empty() && orderNo != flowNo) {
+        lines.push_back("9\tL\t订单编号:");
+        lines.push_back("9\tL\t" + orderNo);
+    }
+    lines.push_back("9\tL\t流水编号:");
+    lines.push_back("9\tL\t" + flowNo);
+    lines.push_back(std::string("9\tL\t") + (refund ? "退款时间:" : "付款时间:") +
+                    RequestValue(request, "SkOperDate"));
+    return lines;
 }
 
 int ReceiptFooterCount(std::string_view footerSetting) {

@@ -41,8 +41,11 @@ std::string LayoutReceiptText(const ReceiptLine& line, int paperWidth);
 // The value of `name` in a list of "name=value" texts; empty when missing.
 std::string RequestValue(const std::vector<std::string>& request, std::string_view name);
 
-// The nine lines of the payment receipt in the line format, from the request
-// (SkTypeCn, SkAmount, SkFlowNo, SkOperDate) and the shop name.
+// The receipt in the line format, from the request and the shop name. The
+// payment receipt has nine lines (SkTypeCn, SkAmount, SkFlowNo, SkOperDate).
+// "SkCommand=ClearPay" makes it the refund voucher (退款凭证, 退款金额);
+// "SkReprint=Y" marks a reprint (重打); "SkOrderNo" adds the order number
+// when it is not the SkFlowNo already printed.
 std::vector<std::string> BuildReceiptLines(const std::vector<std::string>& request,
                                            const std::string& storeName);
 

@@ -11,6 +11,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "print/print_job.h"
 #include "print/printer_name.h"
 #include "print/receipt_font.h"
 #include "print/receipt_layout.h"
@@ -45,11 +46,18 @@ std::vector<std::string> InstalledPrinterNames() {
     return names;
 }
 
-// Prints the receipt on the printer chosen by name; throws the failure's message.
+// The title a job is known by in the printer's queue: the text of the
+// receipt's second line ("收款凭证", "退款凭证", "日结单", ...).
+std::string JobTitle(const std::vector<std::string>& lines) {
+    const auto title = lines.size() > 1 ? ParseReceiptLine(lines[1]) : std::nullopt;
+    return title && !title->text.empty() ? title->text : "Tillora";
+}
+
+// Prints the lines on the printer chosen by name; throws the failure's message.
 void PrintOnPrinter(const std::string& printerName, const std::vector<std::string>& lines,
                     int paperWidth, int footerCount) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(ToQt(printerName));
+    PrintJob job(printerName);
+    QPrinter& printer = job.Printer();
     if (!printer.isValid()) throw std::runtime_error("打印机不可用(" + printerName + ")");
     printer.setPageOrientation(QPageLayout::Portrait);
     // The paper is as wide as its printable width: lines start at its left edge.
@@ -57,7 +65,8 @@ void PrintOnPrinter(const std::string& printerName, const std::vector<std::strin
     if (!SetReceiptPaper(printer, paperWidth, kReceiptPaperLength)) {
         throw std::runtime_error("打印机不支持自定义纸张(" + printerName + ")");
     }
-    printer.setDocName(QStringLiteral("收款凭证"));
+    const std::string title = JobTitle(lines);
+    printer.setDocName(ToQt(title));
 
     const int logPixelsY = printer.logicalDpiY();
     QPainter canvas;
@@ -82,19 +91,28 @@ void PrintOnPrinter(const std::string& printerName, const std::vector<std::strin
     if (!canvas.end() || printer.printerState() == QPrinter::Error) {
         throw std::runtime_error("打印失败(" + printerName + ")");
     }
+    const std::string fate = job.Submit(title);
+    if (fate != "OK") throw std::runtime_error(fate);
 }
 
 }  // namespace
 
 std::string PrintReceipt(const std::vector<std::string>& request, Settings settings) {
     try {
+        return PrintReceiptLines(BuildReceiptLines(request, settings.StoreName), settings);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+std::string PrintReceiptLines(const std::vector<std::string>& lines, Settings settings) {
+    try {
         const int footerCount = ReceiptFooterCount(settings.PrtFooterCnt);
         if (settings.PrtDrvName.empty()) return "尚未配置打印机";
         const std::vector<std::string> installed = InstalledPrinterNames();
         const int index = FindPrinterIndex(settings.PrtDrvName, installed);
         if (index < 0) return "本机未找到打印机驱动(" + settings.PrtDrvName + ")";
-        PrintOnPrinter(installed[static_cast<std::size_t>(index)],
-                       BuildReceiptLines(request, settings.StoreName),
+        PrintOnPrinter(installed[static_cast<std::size_t>(index)], lines,
                        ReceiptPaperWidth(settings.PrtDrvPaperSize), footerCount);
         return "OK";
     } catch (const std::exception& e) {

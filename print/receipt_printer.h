@@ -16,7 +16,12 @@ namespace tillora {
 // "OK", or the message to show ("尚未配置打印机", "本机未找到打印机驱动(name)",
 // or the printer's failure). Never throws. Needs a QGuiApplication and runs
 // on its thread (Qt's printing and fonts are not thread-safe).
+// A refused job, one that ends without printing and a stopped printer are
+// failures too (the job is followed for up to kJobFateWaitMs).
 std::string PrintReceipt(const std::vector<std::string>& request, Settings settings);
+
+// The same for lines already in the receipt line format (the day's slip).
+std::string PrintReceiptLines(const std::vector<std::string>& lines, Settings settings);
 
 // Draws one line of the receipt line format at the pixel row of `y` (1/180
 // inch) on a device of `logPixelsY` dpi and advances `y` by the line's height.

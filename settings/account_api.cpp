@@ -177,7 +177,10 @@ FlowListResult ReadFlowList(const std::string& reply, std::vector<BillRow>& tabl
         Json object;
         AccountReply envelope;
         result.status = ReadEnvelope(reply, object, envelope);
-        if (result.status != "OK") return result;
+        if (result.status != "OK") {
+            result.refused = envelope.AccessCode == 1 && envelope.BizCode != 1;
+            return result;
+        }
         if (!IsIntStr(envelope.Message)) {
             result.status = kBadCount;
             return result;

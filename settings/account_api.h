@@ -39,11 +39,15 @@ struct BillRow {
     std::string doPrint;   // "打印小票" or empty
     std::string doReturn;  // "退单" or "检查"
     int PayChannel = 0;    // 0 WeChat Pay, 1 Alipay (the payment-code kind)
+    // Known only from this desk's own journal of settled payments.
+    std::string TradeNo;         // the pay server's trade number
+    std::string ReceivedAmount;  // the received amount the pay server reported, "0.00" form
 };
 
 struct FlowListResult {
-    std::string status;  // "OK" or the message to show
-    int total = 0;       // records in the whole time range
+    std::string status;    // "OK" or the message to show
+    int total = 0;         // records in the whole time range
+    bool refused = false;  // the server answered and refused (BizCode other than 1)
 };
 
 // Reads a flow-list reply: envelope, total count and rows. `table` is

@@ -14,6 +14,10 @@ constexpr int kColumnWidths[] = {130, 223, 87, 57, 76, 63};
 constexpr const char* kColumnTitles[] = {"时间", "交易号", "类型/状态", "金额", "打印", "操作"};
 const QColor kFixedColor(232, 232, 232);
 const QColor kButtonColor(47, 155, 186);
+// A refund moves money back: its button is red and stands further from
+// 打印小票, so a hurried click on one does not land on the other.
+const QColor kRefundColor(214, 69, 65);
+constexpr int kRefundGap = 14;
 
 bool IsActionColumn(int column) {
     return column == BillTable::doPrint || column == BillTable::doReturn;
@@ -85,8 +89,10 @@ void BillActionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     painter->save();
     painter->fillRect(option.rect, Qt::white);
-    const QRect face = option.rect.adjusted(4, 2, -4, -2);
-    painter->fillRect(face, kButtonColor);
+    const BillRow& row = table->Rows()[static_cast<std::size_t>(index.row())];
+    const bool refund = index.column() == BillTable::doReturn && row.iStatus != 0;
+    const QRect face = option.rect.adjusted(refund ? kRefundGap : 4, 2, -4, -2);
+    painter->fillRect(face, refund ? kRefundColor : kButtonColor);
     painter->setPen(Qt::white);
     painter->setFont(option.font);
     painter->drawText(face, Qt::AlignCenter, index.data().toString());

@@ -1,123 +1,120 @@
 #include "settings_ui/bill_range.h"
 
-#include <cmath>
 #include <cstdio>
 #include <set>
 
 #include "settings_ui/bill_pager.h"
-#include "settings_ui/bill_rules.h"
 
 namespace tillora {
 namespace {
 
-constexpr int kFetchAttempts = 3;
+constexpr int kShiftAttempts = 3;
 constexpr const char* kRangeMoving = "账单在读取期间不断变化，请稍后再试";
 
-long long Fen(double yuan) {
-    return std::llround(yuan * 100);
-}
+enum class Pass {
+    Done,     // the range is read, or its failure is in the status
+    Shifted,  // the rows did not add up: payments came or went meanwhile
+    Refused,  // the first page was refused: maybe too large a page
+    Capped,   // the server sent fewer rows than asked: read again at its size
+};
 
-std::string YuanText(long long fen) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%lld.%02lld", fen < 0 ? "-" : "", std::llabs(fen) / 100,
-                  std::llabs(fen) % 100);
-    return text;
-}
-
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-// One pass over the pages; false when the rows read do not add up to the total.
-bool FetchOnce(const BillPageFetch& fetch, int pageSize, WholeBillRange& range) {
+// One pass over the pages at `pageSize`.
+Pass FetchOnce(const BillPageFetch& fetch, int& pageSize, WholeBillRange& range) {
     range.rows.clear();
     std::set<std::string> seen;
-    int total = 0;
+    int firstTotal = -1;
     for (int index = 0;; ++index) {
         std::vector<BillRow> page;
         const FlowListResult reply = fetch(page, index, pageSize);
-        if (reply.status != "OK") {
-            range.status = reply.status;
-            return true;
+        range.status = reply.status;
+        if (reply.status != "OK") return index == 0 && reply.refused ? Pass::Refused : Pass::Done;
+        range.status = RangeCountProblem(reply.total);
+        if (!range.status.empty()) return Pass::Done;
+        range.status = "OK";
+        if (firstTotal < 0) firstTotal = reply.total;
+        if (reply.total != firstTotal) return Pass::Shifted;
+        const int rows = static_cast<int>(page.size());
+        if (index == 0 && rows > 0 && rows < pageSize && rows < reply.total) {
+            pageSize = rows;
+            return Pass::Capped;
         }
-        total = reply.total;
         for (const BillRow& row : page) {
             if (row.OutTradeNo.empty() || seen.insert(row.OutTradeNo).second) {
                 range.rows.push_back(row);
             }
         }
-        if (page.empty() || index + 1 >= PagerPageCount(total, pageSize)) break;
+        if (page.empty() || index + 1 >= PagerPageCount(reply.total, pageSize)) break;
     }
-    range.status = "OK";
-    return static_cast<int>(range.rows.size()) == total;
+    return static_cast<int>(range.rows.size()) == firstTotal ? Pass::Done : Pass::Shifted;
+}
+
+// The next page size of the list below `pageSize`; 0 when none is left.
+int SmallerPageSize(int pageSize) {
+    for (const int size : kRangePageSizes) {
+        if (size < pageSize) return size;
+    }
+    return 0;
+}
+
+std::string TwoDigits(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
 }
 
 }  // namespace
 
-WholeBillRange FetchWholeBillRange(const BillPageFetch& fetch, int pageSize) {
+std::string RangeCountProblem(int total) {
+    if (total >= 0 && total <= kMaxRangeRecords) return {};
+    return "服务器报告的账单记录数（" + std::to_string(total) + "）超出可读取的范围（最多 " +
+           std::to_string(kMaxRangeRecords) + " 条），请缩小查询时间范围";
+}
+
+WholeBillRange FetchWholeBillRange(const BillPageFetch& fetch) {
     WholeBillRange range;
-    for (int attempt = 0; attempt < kFetchAttempts; ++attempt) {
-        if (FetchOnce(fetch, pageSize, range)) return range;
+    int pageSize = kRangePageSizes[0];
+    int shifts = 0;
+    for (;;) {
+        switch (FetchOnce(fetch, pageSize, range)) {
+            case Pass::Done:
+                if (range.status != "OK") range.rows.clear();
+                return range;
+            case Pass::Refused:
+                pageSize = SmallerPageSize(pageSize);
+                if (pageSize == 0) {
+                    range.rows.clear();
+                    return range;
+                }
+                break;
+            case Pass::Capped:
+                break;
+            case Pass::Shifted:
+                if (++shifts >= kShiftAttempts) {
+                    range.status = kRangeMoving;
+                    range.rows.clear();
+                    return range;
+                }
+                break;
+        }
     }
-    range.status = kRangeMoving;
-    range.rows.clear();
-    return range;
 }
 
 WholeBillRange FetchWholeBillRange(const FlowListFunction& getFlowList, const std::string& userId,
                                    const std::string& begin, const std::string& end) {
-    return FetchWholeBillRange(
-        [&](std::vector<BillRow>& rows, int pageIndex, int pageSize) {
-            return getFlowList(rows, userId, begin, end, pageIndex, pageSize);
-        },
-        kBillPageSize);
+    return FetchWholeBillRange([&](std::vector<BillRow>& rows, int pageIndex, int pageSize) {
+        return getFlowList(rows, userId, begin, end, pageIndex, pageSize);
+    });
 }
 
-BillTotals BillTotalsOf(const std::vector<BillRow>& rows) {
-    BillTotals totals;
-    for (const BillRow& row : rows) {
-        if (row.iStatus == 0) {
-            ++totals.unconfirmed;
-            continue;
-        }
-        ChannelTotal& channel = row.PayChannel == 1 ? totals.alipay : totals.weChat;
-        ++channel.count;
-        channel.fen += Fen(row.PayAmt);
-        if (IsRefundedStatus(row.iStatus)) {
-            ++totals.refunded.count;
-            totals.refunded.fen += Fen(row.PayAmt);
-        }
-    }
-    return totals;
+std::string RangeTimeText(const std::tm& local) {
+    return std::to_string(local.tm_year + 1900) + "-" + TwoDigits(local.tm_mon + 1) + "-" +
+           TwoDigits(local.tm_mday) + " " + TwoDigits(local.tm_hour) + ":" +
+           TwoDigits(local.tm_min) + ":" + TwoDigits(local.tm_sec);
 }
 
-std::string BillTotalsText(const BillTotals& totals) {
-    const auto part = [](const char* name, const ChannelTotal& total) {
-        return std::string(name) + " " + std::to_string(total.count) + "笔 " + YuanText(total.fen) +
-               "元";
-    };
-    return "合计：" + part("微信", totals.weChat) + "  " + part("支付宝", totals.alipay) + "  " +
-           part("已退", totals.refunded) + "  未确认 " + std::to_string(totals.unconfirmed) + "笔";
-}
-
-std::string BillsCsv(const std::vector<BillRow>& rows) {
-    std::string csv = "\xEF\xBB\xBF时间,交易号,类型/状态,金额,打印,操作,渠道\r\n";
-    for (const BillRow& row : rows) {
-        const std::string fields[] = {
-            row.OperDate, row.OutTradeNo, BillStatusCaption(row.iStatus), YuanText(Fen(row.PayAmt)),
-            row.doPrint,  row.doReturn,   BillChannelName(row.PayChannel)};
-        for (std::size_t i = 0; i < std::size(fields); ++i) {
-            csv += (i == 0 ? "" : ",") + CsvField(fields[i]);
-        }
-        csv += "\r\n";
-    }
-    return csv;
+std::string SnapshotEnd(const std::string& end, const std::string& now) {
+    // Both are "YYYY-MM-DD HH:MM:SS": their text order is their time order.
+    return now < end ? now : end;
 }
 
 }  // namespace tillora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,36 +18,36 @@ struct WholeBillRange {
     std::vector<BillRow> rows;
 };
 
-// Every row of the range, page after page. Payments made meanwhile shift
-// the pages (newest first), so rows are taken once by trade number and the
-// fetch starts over when the count read does not match the server's total.
-WholeBillRange FetchWholeBillRange(const BillPageFetch& fetch, int pageSize);
+// Page sizes asked for when reading a whole range, largest first: the
+// account server refuses a page larger than it allows, and the next one is
+// tried; the bill page's own size always goes.
+inline constexpr int kRangePageSizes[] = {1000, 100, 50, 10};
 
-// The same for the account's range through a GetFlowList-shaped function,
-// ten rows a request as the bill page asks for them.
+// A range that cannot be real is refused rather than read for ever: more
+// than 10,000 pages of the bill page's ten rows.
+inline constexpr int kMaxRangeRecords = 100000;
+// "" when `total` records can be read, else the message to show.
+std::string RangeCountProblem(int total);
+
+// Every row of the range, page after page, in pages as large as the server
+// allows (a server that sends fewer rows than asked is read at its size).
+// Payments made meanwhile shift the pages (newest first), so rows are taken
+// once by trade number and the fetch starts over when the count read does
+// not match the server's total.
+WholeBillRange FetchWholeBillRange(const BillPageFetch& fetch);
+
+// The same for the account's range through a GetFlowList-shaped function.
 using FlowListFunction = std::function<FlowListResult(
     std::vector<BillRow>& rows, const std::string& userId, const std::string& begin,
     const std::string& end, int pageIndex, int pageSize)>;
 WholeBillRange FetchWholeBillRange(const FlowListFunction& getFlowList, const std::string& userId,
                                    const std::string& begin, const std::string& end);
 
-// Sums in fen, so no rounding creeps in.
-struct ChannelTotal {
-    int count = 0;
-    long long fen = 0;
-};
-struct BillTotals {
-    ChannelTotal weChat;  // confirmed payments (refunded ones included)
-    ChannelTotal alipay;
-    ChannelTotal refunded;  // of those, the refunded ones
-    int unconfirmed = 0;
-};
-BillTotals BillTotalsOf(const std::vector<BillRow>& rows);
-// "合计：微信 3笔 30.00元  支付宝 ...  已退 1笔 10.00元  未确认 0笔".
-std::string BillTotalsText(const BillTotals& totals);
-
-// The rows as CSV for a spreadsheet: UTF-8 with a byte-order mark, CR LF,
-// the grid's columns (时间, 交易号, 类型/状态, 金额, 打印, 操作) and 渠道.
-std::string BillsCsv(const std::vector<BillRow>& rows);
+// "YYYY-MM-DD HH:MM:SS" of a local time.
+std::string RangeTimeText(const std::tm& local);
+// The end of a range as it is read: never later than `now` (the moment the
+// query starts, as "YYYY-MM-DD HH:MM:SS"), so payments that arrive while the
+// pages are read stay out of it and the totals stay those of one moment.
+std::string SnapshotEnd(const std::string& end, const std::string& now);
 
 }  // namespace tillora

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "payment/payment_code.h"
+#include "util/amount_text.h"
 
 namespace tillora {
 
@@ -67,8 +68,16 @@ std::string PlainAmountText(double amount) {
 
 std::vector<std::string> ReprintLines(const BillRow& row) {
     return {"SkTypeCn=" + BillChannelName(row.PayChannel),
-            "SkAmount=" + PlainAmountText(row.PayAmt), "SkFlowNo=" + row.OutTradeNo,
-            "SkOperDate=" + row.OperDate};
+            "SkAmount=" + PlainAmountText(row.PayAmt),
+            "SkFlowNo=" + (row.TradeNo.empty() ? row.OutTradeNo : row.TradeNo),
+            "SkOperDate=" + row.OperDate,
+            "SkOrderNo=" + row.OutTradeNo,
+            "SkReprint=Y"};
+}
+
+std::string RefundQuestion(const BillRow& row) {
+    return std::string(kRefundQuestionText) + "\n退款金额 " + FormatAmountYuan(row.PayAmt) +
+           " 元，订单号 " + row.OutTradeNo;
 }
 
 std::vector<BillRow> FilterBills(const std::vector<BillRow>& rows, const std::string& billType) {

@@ -33,8 +33,14 @@ int BillPayKind(int status);
 std::string BillChannelName(int payChannel);
 // The amount in whole fen as plain decimal text, shortest form (12.5, 100, 0.01).
 std::string PlainAmountText(double amount);
-// The receipt request of a reprint (SkTypeCn, SkAmount, SkFlowNo, SkOperDate).
+// The receipt request of a reprint: SkTypeCn, SkAmount, SkFlowNo (the pay
+// server's trade number when the desk recorded it, else the order number),
+// SkOperDate, then SkOrderNo and the reprint mark SkReprint=Y.
 std::vector<std::string> ReprintLines(const BillRow& row);
+
+// The refund question: "确定要退单吗？" and, on a second line, amount and order.
+inline constexpr const char* kRefundQuestionText = "确定要退单吗？";
+std::string RefundQuestion(const BillRow& row);
 
 // The rows the bill type shows ("1" WeChat Pay, "2" Alipay, else all).
 std::vector<BillRow> FilterBills(const std::vector<BillRow>& rows, const std::string& billType);

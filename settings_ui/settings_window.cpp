@@ -263,6 +263,7 @@ QWidget* SettingsWindow::BuildBillPage() {
     eBillType->SetItems(billTypes);
     BtnSaaSMain = MakeButton(top, QStringLiteral("查询"), 550, 6, 50);
     BtnExport = MakeButton(top, QStringLiteral("导出"), 606, 6, 50);
+    BtnDaySlip = MakeButton(top, QStringLiteral("日结单"), 606, 40, 56, 26);
     AddLabel(top, QStringLiteral("快速查询"), 10, 42, 55);
     BtnToday = MakeButton(top, QStringLiteral("今天"), 65, 40, 60, 26);
     BtnYesToday = MakeButton(top, QStringLiteral("昨天"), 130, 40, 60, 26);
@@ -272,6 +273,7 @@ QWidget* SettingsWindow::BuildBillPage() {
     LbBusy->hide();
     connect(BtnSaaSMain, &QAbstractButton::clicked, this, &SettingsWindow::BtnSaaSMainClick);
     connect(BtnExport, &QAbstractButton::clicked, this, &SettingsWindow::BtnExportClick);
+    connect(BtnDaySlip, &QAbstractButton::clicked, this, &SettingsWindow::BtnDaySlipClick);
     connect(BtnToday, &QAbstractButton::clicked, this,
             [this] { QuickRangeClick(QuickRange::Today); });
     connect(BtnYesToday, &QAbstractButton::clicked, this,

@@ -123,6 +123,10 @@ public:
     GridPager* Pager() const;
     bool RequestRunning() const { return requestRunning_; }
 
+    // Bill page: the day's takings slip (日结单) of the begin date.
+    FlatButton* BtnDaySlip;
+    void BtnDaySlipClick();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -173,6 +177,14 @@ private:
     bool requestRunning_ = false;
     bool actionRunning_ = false;
     int totalsGeneration_ = 0;
+
+    // Bill page: with a channel filter the whole range is read once and its
+    // rows paged here, so the filter, counts and totals cover every page.
+    void QueryFilteredRange(int currentPage);
+    void ShowFilteredPage(int page);
+    void ShowTotals(const std::vector<BillRow>& rows);
+    std::vector<BillRow> filteredRows_;
+    bool pagedHere_ = false;
     QPoint dragOffset_;
     bool dragging_ = false;
 };

@@ -1,14 +1,23 @@
 // The bill page: query, paging, totals, export, reprint, check and refund.
 #include <QDateEdit>
+#include <QDateTime>
+#include <QDir>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QTimeEdit>
+#include <algorithm>
 
+#include "payclient/pay_marker.h"
 #include "payment/off_ui_thread.h"
 #include "payment/payment_code.h"
+#include "settings_ui/bill_csv.h"
 #include "settings_ui/bill_grid.h"
+#include "settings_ui/bill_journal.h"
 #include "settings_ui/bill_pager.h"
 #include "settings_ui/bill_range.h"
 #include "settings_ui/bill_rules.h"
+#include "settings_ui/bill_totals.h"
+#include "settings_ui/day_slip.h"
 #include "settings_ui/grid_pager.h"
 #include "settings_ui/settings_controls.h"
 #include "settings_ui/settings_window.h"
@@ -21,7 +30,6 @@ namespace {
 constexpr const char* kCheckedText = "付款信息检查成功！";
 constexpr const char* kRefundedText = "退款成功！";
 constexpr const char* kClosedText = "已取消或已退款！";
-constexpr const char* kRefundQuestion = "确定要退单吗？";
 
 struct PageReply {
     FlowListResult result;
@@ -30,6 +38,13 @@ struct PageReply {
 
 std::string DateText(const QDate& date) {
     return date.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+}
+
+// The moment a query starts: the end of the range it reads.
+std::string NowText() {
+    return QDateTime::currentDateTime()
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+        .toStdString();
 }
 
 std::string TimeText(const QTimeEdit& edit) {
@@ -72,7 +87,8 @@ bool SettingsWindow::BeginRequest() {
     requestRunning_ = true;
     LbBusy->show();
     setCursor(Qt::BusyCursor);
-    for (QWidget* control : std::initializer_list<QWidget*>{BtnSaaSMain, BtnExport, BtnLogIn}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{BtnSaaSMain, BtnExport, BtnDaySlip, BtnLogIn}) {
         control->setEnabled(false);
     }
     if (GridPager* pager = Pager()) pager->SetControlsEnabled(false);
@@ -83,14 +99,15 @@ void SettingsWindow::EndRequest() {
     requestRunning_ = false;
     LbBusy->hide();
     unsetCursor();
-    for (QWidget* control : std::initializer_list<QWidget*>{BtnSaaSMain, BtnExport, BtnLogIn}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{BtnSaaSMain, BtnExport, BtnDaySlip, BtnLogIn}) {
         control->setEnabled(true);
     }
     if (GridPager* pager = Pager()) RestorePager(pager->CurrentPage());
 }
 
 void SettingsWindow::ShowBillRows(std::vector<BillRow> rows) {
-    dgPayHis->Table().SetRows(FilterBills(rows, billFilter_));
+    dgPayHis->Table().SetRows(std::move(rows));
 }
 
 // Fetches one page of the remembered range off the UI thread, shows its rows
@@ -100,9 +117,10 @@ void SettingsWindow::FetchBillPage(int pageIndex, std::function<void(const FlowL
     RunOffUiThread<PageReply>(
         this,
         [fetch = services_.getFlowList, userId = para_.UserId, begin = billBegin_, end = billEnd_,
-         pageIndex] {
+         folder = PayFolderPath(), pageIndex] {
             PageReply reply;
             reply.result = fetch(reply.rows, userId, begin, end, pageIndex, kBillPageSize);
+            AddJournalDetails(reply.rows, folder, begin, end);
             return reply;
         },
         [this, done = std::move(done)](PageReply reply) {
@@ -128,19 +146,68 @@ void SettingsWindow::BtnSaaSMainClick() {
     }
     if (requestRunning_) return;
     billBegin_ = RangeBeginText(DateText(eBDate->date()), TimeText(*BTime));
-    billEnd_ = RangeEndText(DateText(eEDate->date()), TimeText(*ETime));
+    billEnd_ = SnapshotEnd(RangeEndText(DateText(eEDate->date()), TimeText(*ETime)), NowText());
     billFilter_ = eBillType->Key();
+    pagedHere_ = billFilter_ == "1" || billFilter_ == "2";
+    if (pagedHere_) {
+        QueryFilteredRange(1);
+        return;
+    }
     FetchBillPage(0, [this](const FlowListResult& result) {
-        if (result.status != "OK") {
-            services_.showInfo(QString::fromStdString(result.status));
+        std::string status = result.status;
+        if (status == "OK") status = RangeCountProblem(result.total);
+        if (!status.empty() && status != "OK") {
+            if (result.status == "OK") ShowBillRows({});
+            services_.showInfo(QString::fromStdString(status));
             return;
         }
-        const bool filtered = billFilter_ == "1" || billFilter_ == "2";
-        const int records = filtered ? dgPayHis->Table().rowCount() : result.total;
-        pagerName_ = BuildGridPager(*this, *dgPayHis, kBillPageSize, records, 0,
+        pagerName_ = BuildGridPager(*this, *dgPayHis, kBillPageSize, result.total, 0,
                                     [this](QWidget* control) { GridPagerClick(control); });
         FetchTotals();
     });
+}
+
+// Reads the whole range, keeps the rows of the chosen channel and shows
+// page `currentPage` of them (the last one when fewer are left).
+void SettingsWindow::QueryFilteredRange(int currentPage) {
+    if (!BeginRequest()) return;
+    ++totalsGeneration_;
+    LbTotals->setText(QStringLiteral("合计：正在统计…"));
+    RunOffUiThread<WholeBillRange>(
+        this,
+        [fetch = services_.getFlowList, userId = para_.UserId, begin = billBegin_, end = billEnd_,
+         folder = PayFolderPath()] { return ReadBillRange(fetch, userId, begin, end, folder); },
+        [this, currentPage](WholeBillRange range) {
+            EndRequest();
+            if (range.status != "OK") {
+                filteredRows_.clear();
+                ShowBillRows({});
+                LbTotals->setText(QStringLiteral("合计：") + QString::fromStdString(range.status));
+                services_.showInfo(QString::fromStdString(range.status));
+                return;
+            }
+            filteredRows_ = FilterBills(range.rows, billFilter_);
+            const int records = static_cast<int>(filteredRows_.size());
+            pagerName_ = BuildGridPager(*this, *dgPayHis, kBillPageSize, records, 0,
+                                        [this](QWidget* control) { GridPagerClick(control); });
+            const int page =
+                std::clamp(currentPage, 1, std::max(1, PagerPageCount(records, kBillPageSize)));
+            RestorePager(page);
+            ShowFilteredPage(page);
+            ShowTotals(filteredRows_);
+        });
+}
+
+void SettingsWindow::ShowFilteredPage(int page) {
+    const std::size_t first = static_cast<std::size_t>(std::max(page - 1, 0)) * kBillPageSize;
+    const std::size_t last = std::min(first + kBillPageSize, filteredRows_.size());
+    ShowBillRows(first < last ? std::vector<BillRow>(filteredRows_.begin() + first,
+                                                     filteredRows_.begin() + last)
+                              : std::vector<BillRow>{});
+}
+
+void SettingsWindow::ShowTotals(const std::vector<BillRow>& rows) {
+    LbTotals->setText(QString::fromStdString(BillTotalsText(BillTotalsOf(rows))));
 }
 
 void SettingsWindow::GridPagerClick(QWidget* sender) {
@@ -151,6 +218,12 @@ void SettingsWindow::GridPagerClick(QWidget* sender) {
     const auto page = PagerTargetPage(name->kind, pager->CurrentPage(), pager->PageCount(),
                                       pager->Pages()->Key());
     if (!page || requestRunning_) return;
+    if (pagedHere_) {
+        const int target = std::clamp(*page, 1, std::max(1, pager->PageCount()));
+        ShowFilteredPage(target);
+        RestorePager(target);
+        return;
+    }
     FetchBillPage(*page - 1, [this, target = *page](const FlowListResult& result) {
         if (result.status == "OK") {
             RestorePager(target);
@@ -163,6 +236,10 @@ void SettingsWindow::GridPagerClick(QWidget* sender) {
 void SettingsWindow::ReloadBillPage() {
     GridPager* pager = Pager();
     if (!pager || requestRunning_) return;
+    if (pagedHere_) {
+        QueryFilteredRange(pager->CurrentPage());
+        return;
+    }
     FetchBillPage(pager->CurrentPage() - 1, [this](const FlowListResult&) { FetchTotals(); });
 }
 
@@ -172,15 +249,15 @@ void SettingsWindow::FetchTotals() {
     LbTotals->setText(QStringLiteral("合计：正在统计…"));
     RunOffUiThread<WholeBillRange>(
         this,
-        [fetch = services_.getFlowList, userId = para_.UserId, begin = billBegin_, end = billEnd_] {
-            return FetchWholeBillRange(fetch, userId, begin, end);
-        },
+        [fetch = services_.getFlowList, userId = para_.UserId, begin = billBegin_, end = billEnd_,
+         folder = PayFolderPath()] { return ReadBillRange(fetch, userId, begin, end, folder); },
         [this, generation](WholeBillRange range) {
             if (generation != totalsGeneration_) return;
-            LbTotals->setText(range.status == "OK"
-                                  ? QString::fromStdString(BillTotalsText(BillTotalsOf(range.rows)))
-                                  : QStringLiteral("合计：") +
-                                        QString::fromStdString(range.status));
+            if (range.status == "OK") {
+                ShowTotals(range.rows);
+            } else {
+                LbTotals->setText(QStringLiteral("合计：") + QString::fromStdString(range.status));
+            }
         });
 }
 
@@ -189,24 +266,57 @@ void SettingsWindow::BtnExportClick() {
         services_.showInfo(QString::fromUtf8(kNotLoggedInText));
         return;
     }
-    if (requestRunning_) return;
-    const QString file = services_.askExportFile ? services_.askExportFile(this) : QString();
+    if (requestRunning_ || !services_.askExportFile) return;
+    const std::string begin = RangeBeginText(DateText(eBDate->date()), TimeText(*BTime));
+    const std::string end =
+        SnapshotEnd(RangeEndText(DateText(eEDate->date()), TimeText(*ETime)), NowText());
+    const QString suggested =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath(QString::fromStdString(BillsCsvFileName(begin, end)));
+    const QString file = services_.askExportFile(this, suggested);
     if (file.isEmpty() || !BeginRequest()) return;
     RunOffUiThread<std::string>(
         this,
-        [fetch = services_.getFlowList, userId = para_.UserId,
-         begin = RangeBeginText(DateText(eBDate->date()), TimeText(*BTime)),
-         end = RangeEndText(DateText(eEDate->date()), TimeText(*ETime)),
+        [fetch = services_.getFlowList, userId = para_.UserId, begin, end, folder = PayFolderPath(),
          path = file.toStdString()] {
-            const WholeBillRange range = FetchWholeBillRange(fetch, userId, begin, end);
+            const WholeBillRange range = ReadBillRange(fetch, userId, begin, end, folder);
             if (range.status != "OK") return range.status;
-            const std::string status = WriteFileDurably(path, BillsCsv(range.rows));
+            const BillsCsvResult csv = BillsCsv(range.rows);
+            if (csv.status != "OK") return csv.status;
+            const std::string status = WriteFileDurably(path, csv.text);
             return status == "OK" ? "已导出 " + std::to_string(range.rows.size()) + " 条账单"
                                   : status;
         },
         [this](std::string message) {
             EndRequest();
             services_.showInfo(QString::fromStdString(message));
+        });
+}
+
+void SettingsWindow::BtnDaySlipClick() {
+    if (para_.LoginUserId.empty()) {
+        services_.showInfo(QString::fromUtf8(kNotLoggedInText));
+        return;
+    }
+    if (requestRunning_ || !BeginRequest()) return;
+    const std::string day = DateText(eBDate->date());
+    const std::string now = NowText();
+    RunOffUiThread<DaySlip>(
+        this,
+        [fetch = services_.getFlowList, userId = para_.UserId, day, now, folder = PayFolderPath(),
+         store = para_.StoreName] {
+            const std::string begin = day + " 00:00:00";
+            const std::string end = SnapshotEnd(day + " 23:59:59", now);
+            const WholeBillRange range = ReadBillRange(fetch, userId, begin, end, folder);
+            if (range.status != "OK") return DaySlip{range.status, {}};
+            return BuildDaySlip(range.rows, day, store, now);
+        },
+        [this](DaySlip slip) {
+            EndRequest();
+            // Printing stays on the UI thread: Qt's printing is not thread-safe.
+            const std::string status =
+                slip.status == "OK" ? services_.printLines(slip.lines, para_) : slip.status;
+            if (status != "OK") services_.showError(QString::fromStdString(status));
         });
 }
 
@@ -243,7 +353,7 @@ void SettingsWindow::CheckOrRefundRow(const BillRow& row) {
             services_.showError(QString::fromUtf8(kClosedText));
             return;
         case BillAction::Refund:
-            if (!services_.confirm(QString::fromUtf8(kRefundQuestion))) return;
+            if (!services_.confirm(QString::fromStdString(RefundQuestion(row)))) return;
             if (services_.collectPayment(payType, "ClearPay", "", amount, orderNo)) {
                 services_.showInfo(QString::fromUtf8(kRefundedText));
                 ReloadBillPage();

@@ -43,9 +43,8 @@ SettingsWindowServices DefaultSettingsWindowServices(Settings& para) {
     services.showInfo = [](const QString& text) { ShowInfoMessage(text); };
     services.confirm = [](const QString& text) { return AskConfirmation(text); };
     services.showError = [](const QString& text) { SystemInfoBox(text); };
-    services.askExportFile = [](QWidget* parent) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("导出账单"),
-                                            QStringLiteral("账单.csv"),
+    services.askExportFile = [](QWidget* parent, const QString& suggested) {
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("导出账单"), suggested,
                                             QStringLiteral("CSV (*.csv)"));
     };
     return services;

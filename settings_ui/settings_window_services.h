@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "capture/region_capture.h"
+#include "print/receipt_printer.h"
 #include "settings/account_api.h"
 #include "settings/settings.h"
 #include "settings_ui/bill_range.h"
@@ -48,8 +49,14 @@ struct SettingsWindowServices {
     std::function<void(const QString&)> showInfo;
     std::function<bool(const QString&)> confirm;
     std::function<void(const QString&)> showError;
-    // The file the bill export writes; empty when the user cancels.
-    std::function<QString(QWidget* parent)> askExportFile;
+    // The file the bill export writes, offering `suggested`; empty when the
+    // user cancels.
+    std::function<QString(QWidget* parent, const QString& suggested)> askExportFile;
+
+    // Bill page: prints lines of the receipt line format (the day's slip)
+    // with the settings record: "OK" or the printer's message.
+    std::function<std::string(const std::vector<std::string>& lines, const Settings& para)>
+        printLines = PrintReceiptLines;
 };
 
 // The real printers, serial ports, printing and dialogs filled in; login and

@@ -4,9 +4,17 @@
 #include <QLabel>
 #include <cstdio>
 
+#include <QPainter>
+
 #include "app/gallery/gallery.h"
+#include "print/receipt_layout.h"
+#include "print/receipt_printer.h"
+#include "settings_ui/bill_rules.h"
+#include "settings_ui/day_slip.h"
+#include "settings_ui/settings_controls.h"
 #include "settings_ui/settings_window.h"
 #include "ui/button_grid.h"
+#include "ui/message_dialog.h"
 #include "widgets/flat_button.h"
 
 namespace tillora {
@@ -26,7 +34,7 @@ FlowListResult SampleBills(std::vector<BillRow>& rows, int pageIndex, int pageSi
     return {"OK", kCount};
 }
 
-QImage RenderPage(int page) {
+QImage RenderPage(int page, const char* billType = "0") {
     static Settings para;
     para = {};
     para.UserId = "10001";
@@ -59,6 +67,7 @@ QImage RenderPage(int page) {
     const char* const menuKeys[] = {"BPara_base", "BPara_Zf", "BPara_adv", "BPara_Rpt"};
     window.PageMenu->SelectSpKey(menuKeys[page], true, false);
     if (page == 3) {
+        window.eBillType->SetKey(billType);
         window.BtnSaaSMain->click();
         QElapsedTimer waited;
         waited.start();
@@ -70,6 +79,50 @@ QImage RenderPage(int page) {
     return GrabWidget(window);
 }
 
+QImage RenderRefundQuestion() {
+    std::vector<BillRow> rows;
+    SampleBills(rows, 0, 10);
+    MessageDialog dialog;
+    dialog.SetTitle(QStringLiteral("确认信息"));
+    dialog.SetText(QString::fromStdString(RefundQuestion(rows[1])));
+    dialog.IsConfirm = true;
+    return GrabWidget(dialog);
+}
+
+// Receipt lines on 58 mm paper as a 203-dpi thermal printer draws them,
+// through the printing code's own line drawing.
+QImage RenderPaper(const std::vector<std::string>& lines) {
+    constexpr int kDpi = 203;
+    const int paperWidth = ReceiptPaperWidth("58");
+    int height = 0;
+    for (const std::string& line : lines)
+        height += ReceiptLineAdvance(ParseReceiptLine(line)->size);
+    QImage paper(paperWidth * kDpi / 254 + 16, ReceiptPixelRow(height, kDpi) + 24,
+                 QImage::Format_RGB32);
+    paper.setDotsPerMeterX(kDpi * 10000 / 254);
+    paper.setDotsPerMeterY(kDpi * 10000 / 254);
+    paper.fill(Qt::white);
+    QPainter canvas(&paper);
+    canvas.translate(8, 12);
+    int y = 0;
+    for (const std::string& line : lines) PrintReceiptLine(canvas, paperWidth, line, y, kDpi);
+    return paper;
+}
+
+std::vector<std::string> SampleReceipt(std::vector<std::string> extra) {
+    std::vector<std::string> request = {"SkTypeCn=微信", "SkAmount=15.5",
+                                        "SkFlowNo=TS20261217185700000123",
+                                        "SkOperDate=2026-12-17 18:57:15"};
+    request.insert(request.end(), extra.begin(), extra.end());
+    return BuildReceiptLines(request, "一号店");
+}
+
+QImage RenderDaySlip() {
+    std::vector<BillRow> rows;
+    SampleBills(rows, 0, 100);
+    return RenderPaper(BuildDaySlip(rows, "2026-12-17", "一号店", "2026-12-17 19:05:00").lines);
+}
+
 }  // namespace
 
 GalleryShots SettingsGalleryShots() {
@@ -78,6 +131,15 @@ GalleryShots SettingsGalleryShots() {
         {"settings_pay", [] { return RenderPage(1); }},
         {"settings_advanced", [] { return RenderPage(2); }},
         {"settings_bills", [] { return RenderPage(3); }},
+        {"settings_bills_alipay", [] { return RenderPage(3, "2"); }},
+        {"bills_refund_question", [] { return RenderRefundQuestion(); }},
+        {"receipt_refund", [] { return RenderPaper(SampleReceipt({"SkCommand=ClearPay"})); }},
+        {"receipt_reprint",
+         [] {
+             return RenderPaper(
+                 SampleReceipt({"SkReprint=Y", "SkOrderNo=ReVav-10001-20261217185715"}));
+         }},
+        {"receipt_day_slip", [] { return RenderDaySlip(); }},
     };
 }
 

@@ -28,9 +28,22 @@ void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
+// A stopping queue's device is a folder that does not exist: its backend
+// fails and CUPS (error policy stop-printer) stops the printer.
+std::string ExtraQueues(const std::vector<ExtraQueue>& extra) {
+    std::string conf;
+    for (const ExtraQueue& queue : extra) {
+        const bool rejecting = queue.kind == FailingQueue::Rejecting;
+        conf += "<Printer " + queue.name + ">\nDeviceURI " + kBackendName + ":" +
+                (rejecting ? "/tmp" : "/nonexistent-tillora-device") + "\nState Idle\nAccepting " +
+                (rejecting ? "No" : "Yes") + "\nErrorPolicy stop-printer\nShared No\n</Printer>\n";
+    }
+    return conf;
+}
+
 }  // namespace
 
-CupsServer::CupsServer(const std::string& queueName) {
+CupsServer::CupsServer(const std::string& queueName, const std::vector<ExtraQueue>& extra) {
     char pattern[] = "/tmp/tillora-cups-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         error_ = "mkdtemp failed";
@@ -39,7 +52,7 @@ CupsServer::CupsServer(const std::string& queueName) {
     root_ = pattern;
     socket_ = root_ + "/cups.sock";
     outputDir_ = root_ + "/out";
-    WriteConfiguration(queueName);
+    WriteConfiguration(queueName, extra);
     setenv("CUPS_SERVER", socket_.c_str(), 1);
 
     const std::string log = root_ + "/cupsd.out";
@@ -77,7 +90,8 @@ CupsServer::~CupsServer() {
 
 // ServerBin mirrors the system's programs (cups-exec runs every child) but
 // holds only the capture backend, so nothing probes devices or the network.
-void CupsServer::WriteConfiguration(const std::string& queueName) {
+void CupsServer::WriteConfiguration(const std::string& queueName,
+                                    const std::vector<ExtraQueue>& extra) {
     const fs::path root(root_);
     for (const char* dir : {"etc", "bin/backend", "spool/tmp", "cache", "state", "log", "out"}) {
         fs::create_directories(root / dir);
@@ -108,7 +122,8 @@ void CupsServer::WriteConfiguration(const std::string& queueName) {
     WriteFile(root / "etc/printers.conf",
               "<DefaultPrinter " + queueName + ">\nInfo Tillora test receipt printer\n" +
                   "DeviceURI " + kBackendName + ":" + outputDir_ +
-                  "\nState Idle\nAccepting Yes\nShared No\n</DefaultPrinter>\n");
+                  "\nState Idle\nAccepting Yes\nShared No\n</DefaultPrinter>\n" +
+                  ExtraQueues(extra));
 }
 
 bool CupsServer::WaitUntilListening(int timeoutMs) const {

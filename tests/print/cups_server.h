@@ -2,8 +2,19 @@
 
 #include <sys/types.h>
 #include <string>
+#include <vector>
 
 namespace tillora::test {
+
+// A queue beside the main one, for tests of failing printers.
+enum class FailingQueue {
+    Rejecting,  // accepts no jobs
+    Stopping,   // its device fails: CUPS stops the printer and keeps the job
+};
+struct ExtraQueue {
+    std::string name;
+    FailingQueue kind;
+};
 
 // A private CUPS daemon for one test: its own configuration, spool and log in
 // a temporary folder, listening only on a socket there, with one raw queue
@@ -12,7 +23,7 @@ namespace tillora::test {
 // runs backends and drops privileges only as root).
 class CupsServer {
 public:
-    explicit CupsServer(const std::string& queueName);
+    explicit CupsServer(const std::string& queueName, const std::vector<ExtraQueue>& extra = {});
     ~CupsServer();
     CupsServer(const CupsServer&) = delete;
     CupsServer& operator=(const CupsServer&) = delete;
@@ -27,7 +38,7 @@ public:
     std::string WaitForJobFile(int timeoutMs) const;
 
 private:
-    void WriteConfiguration(const std::string& queueName);
+    void WriteConfiguration(const std::string& queueName, const std::vector<ExtraQueue>& extra);
     bool WaitUntilListening(int timeoutMs) const;
 
     std::string root_;

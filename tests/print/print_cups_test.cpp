@@ -87,7 +87,9 @@ class PrintReceiptCups : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (geteuid() != 0) return;
-        cups_ = new test::CupsServer("Tillora-Receipt");
+        cups_ = new test::CupsServer("Tillora-Receipt",
+                                     {{"Tillora-Rejecting", test::FailingQueue::Rejecting},
+                                      {"Tillora-Stopped", test::FailingQueue::Stopping}});
         static int argc = 1;
         static char arg0[] = "test";
         static char* argv[] = {arg0, nullptr};
@@ -166,6 +168,34 @@ TEST_F(PrintReceiptCups, ReportsMissingOrUnknownPrinter) {
     settings.PrtDrvName = "XP-80C";
     EXPECT_EQ(PrintReceipt(kRequest, settings), "本机未找到打印机驱动(XP-80C)");
     EXPECT_EQ(FindPrinterIndex("TILLORA-RECEIPT"), 0);
+    EXPECT_EQ(cups_->WaitForJobFile(500), "");
+}
+
+// A refund's paper is a refund voucher, never a payment voucher.
+TEST_F(PrintReceiptCups, ARefundPrintsARefundVoucher) {
+    std::vector<std::string> request = kRequest;
+    request.push_back("SkCommand=ClearPay");
+    ASSERT_EQ(PrintReceipt(request, MakeSettings("80", "1")), "OK");
+    const std::string pdf = cups_->WaitForJobFile(kJobTimeoutMs);
+    ASSERT_NE(pdf, "");
+    const std::vector<std::string> lines = PdfLines(pdf);
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[1], "退款凭证");
+    EXPECT_EQ(lines[4], "退款金额: 12.50");
+    EXPECT_EQ(lines[8], "退款时间:2026/12/16 21:45:00");
+    for (const std::string& line : lines) EXPECT_EQ(line.find("收款"), std::string::npos) << line;
+}
+
+// What CUPS does with the job is the answer: a queue that refuses it and a
+// printer that stopped on it are failures, not "OK" with nothing printed.
+TEST_F(PrintReceiptCups, ARefusedJobOrAStoppedPrinterIsAFailure) {
+    Settings settings = MakeSettings("80", "1");
+    settings.PrtDrvName = "Tillora-Rejecting";
+    const std::string refused = PrintReceipt(kRequest, settings);
+    EXPECT_EQ(refused.rfind("打印机拒绝了打印任务(Tillora-Rejecting)：", 0), 0u) << refused;
+    settings.PrtDrvName = "Tillora-Stopped";
+    const std::string stopped = PrintReceipt(kRequest, settings);
+    EXPECT_EQ(stopped.rfind("打印机已停止，打印任务未能打印(Tillora-Stopped)", 0), 0u) << stopped;
     EXPECT_EQ(cups_->WaitForJobFile(500), "");
 }
 

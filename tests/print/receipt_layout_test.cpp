@@ -67,6 +67,37 @@ TEST(ReceiptLayout, NineLinesOn58mmPaper) {
     EXPECT_EQ(lines[8], "付款时间:2026/12/16 21:45:00");
 }
 
+// A refund's paper must not read as a payment; a reprint says so and keeps
+// both numbers of the original.
+TEST(ReceiptLayout, RefundVoucherAndMarkedReprint) {
+    struct Case {
+        std::vector<std::string> extra;
+        std::vector<std::string> lines;  // from the title on, blank-padding dropped
+    };
+    const std::string stars(30, '*');
+    const Case cases[] = {
+        {{"SkCommand=clearpay"},
+         {"退款凭证", stars, "交易类型:  微信", "退款金额:  12.50", stars,
+          "流水编号:", "4200001234202612160001", "退款时间:2026/12/16 21:45:00"}},
+        {{"SkReprint=Y", "SkOrderNo=ReVav-10001-20261216214500"},
+         {"收款凭证（重打）", stars, "交易类型:  微信", "收款金额:  12.50", stars,
+          "订单编号:", "ReVav-10001-20261216214500", "流水编号:", "4200001234202612160001",
+          "付款时间:2026/12/16 21:45:00"}},
+        // The same number twice is printed once.
+        {{"SkReprint=Y", "SkOrderNo=4200001234202612160001"},
+         {"收款凭证（重打）", stars, "交易类型:  微信", "收款金额:  12.50", stars,
+          "流水编号:", "4200001234202612160001", "付款时间:2026/12/16 21:45:00"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> request = kRequest;
+        request.insert(request.end(), c.extra.begin(), c.extra.end());
+        std::vector<std::string> lines = LaidOut(request, "便利小店", "58");
+        for (std::string& line : lines) line.erase(0, line.find_first_not_of(' '));
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), c.lines)
+            << c.extra.front();
+    }
+}
+
 TEST(ReceiptLayout, WiderPapersCentreInMoreColumns) {
     const auto at76 = LaidOut(kRequest, "便利小店", "76");
     EXPECT_EQ(at76[0], std::string(11, ' ') + "便利小店");

@@ -100,6 +100,11 @@ TEST_F(AccountSandbox, FlowListPagesTheStoredOrders) {
     EXPECT_TRUE(rows.empty());
     EXPECT_EQ(GetFlowList(rows, "10001", kBegin, kEnd, 0, 10).total, 0);
     EXPECT_EQ(GetFlowList(rows, "nobody", kBegin, kEnd, 0, 10).status, "账号不存在");
+    // A page larger than the server allows is refused, and said to be.
+    const FlowListResult tooLarge = GetFlowList(rows, "SHOP02", kBegin, kEnd, 0, 101);
+    EXPECT_EQ(tooLarge.status, "分页参数无效");
+    EXPECT_TRUE(tooLarge.refused);
+    EXPECT_FALSE(GetFlowList(rows, "SHOP02", kBegin, kEnd, 0, 100).refused);
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ namespace {
 struct BillServer {
     std::vector<BillRow> rows;
     std::mutex mutex;
-    std::string failure;  // the status every request answers, when set
+    std::string failure;    // the status every request answers, when set
+    int claimedTotal = -1;  // the total the server claims, when set
 
     FlowListResult Page(std::vector<BillRow>& page, int index, int size) {
         std::lock_guard lock(mutex);
@@ -27,7 +28,7 @@ struct BillServer {
         for (int i = index * size; i < (index + 1) * size && i < int(rows.size()); ++i) {
             page.push_back(rows[static_cast<std::size_t>(i)]);
         }
-        return {"OK", static_cast<int>(rows.size())};
+        return {"OK", claimedTotal >= 0 ? claimedTotal : static_cast<int>(rows.size())};
     }
 };
 
@@ -101,6 +102,7 @@ TEST_F(BillPage, RefundAsksFirstAndRefundedRowsDoNothing) {
     window.dgPayHisCellClick(1, BillTable::doReturn);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(collects_, std::vector<std::string>{"A ClearPay [] 1.5 T1"});
+    EXPECT_EQ(messages_.front(), "confirm: 确定要退单吗？\n退款金额 1.50 元，订单号 T1");
     EXPECT_EQ(messages_.back(), "退款成功！");
     messages_.clear();
     window.dgPayHisCellClick(2, BillTable::doReturn);
@@ -122,16 +124,32 @@ TEST_F(BillPage, PagingKeepsCountsAndTheFilterShowsOneChannel) {
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(pager->CurrPage()->text(), "第<2/2>页");
     EXPECT_EQ(window.dgPayHis->model()->rowCount(), 3);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.LbTotals->text().contains("微信"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.LbTotals->text().contains("实收"); }, 5000));
     EXPECT_EQ(window.LbTotals->text().toStdString(),
-              "合计：微信 8笔 12.00元  支付宝 4笔 6.00元  已退 0笔 0.00元  未确认 1笔");
+              "合计 12笔 18.00元  退款 0笔 0.00元  净收 18.00元  实收 18.00元  未确认 1笔 1.50元");
 
+    // The filter covers the whole range, not only the page at hand: all
+    // eight WeChat Pay bills, and totals of that channel.
     window.eBillType->SetKey("1");
     window.BtnSaaSMain->click();
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(pager->RecInfo()->text(), "记录<6>条");
+    EXPECT_EQ(pager->RecInfo()->text(), "记录<8>条");
     EXPECT_EQ(pager->CurrPage()->text(), "第<1/1>页");
+    EXPECT_EQ(window.dgPayHis->model()->rowCount(), 8);
     EXPECT_FALSE(pager->Pages()->isEnabled());
+    EXPECT_EQ(window.LbTotals->text().toStdString(),
+              "合计 8笔 12.00元  退款 0笔 0.00元  净收 12.00元  实收 12.00元  未确认 0笔 0.00元");
+}
+
+// A count no shop can have would make a bar of millions of pages: refused.
+TEST_F(BillPage, ACountThatCannotBeRealIsRefused) {
+    server_->claimedTotal = 2147483647;
+    SettingsWindow& window = Query();
+    EXPECT_EQ(messages_, std::vector<std::string>{
+                             "服务器报告的账单记录数（2147483647）超出可读取的范围（最多 100000 "
+                             "条），请缩小查询时间范围"});
+    EXPECT_EQ(window.Pager(), nullptr);
+    EXPECT_EQ(window.dgPayHis->model()->rowCount(), 0);
 }
 
 TEST_F(BillPage, FailedPageTurnReportsAndEnablesTheBarAgain) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QTest>
 #include <algorithm>
+#include <regex>
 #include <thread>
 
 #include "app/app_data.h"
@@ -50,6 +51,33 @@ void RunSql(const std::string& dbPath, const std::string& sql) {
     ASSERT_EQ(sqlite3_open(dbPath.c_str(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
+}
+
+// The first column of the first row of a query, as text.
+std::string SqlText(const std::string& dbPath, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string text;
+    if (sqlite3_open(dbPath.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0)) {
+            text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return text;
+}
+
+// "N笔 X.XX" of the account's orders of today that match `where`, read
+// straight from the sandbox's own database.
+std::string CountAndSum(const std::string& dbPath, const std::string& where) {
+    return SqlText(
+        dbPath,
+        "SELECT COUNT(*) || '笔 ' || printf('%.2f', COALESCE(SUM(CAST(total AS REAL)), 0))"
+        " FROM orders WHERE dogno = '10001' AND created_at >= date('now', 'localtime')"
+        " AND " +
+            where);
 }
 
 class BillSandbox : public testing::Test {
@@ -96,7 +124,7 @@ protected:
             messages_.push_back("error: " + text.toStdString());
         };
         services.confirm = [](const QString&) { return true; };
-        services.askExportFile = [this](QWidget*) {
+        services.askExportFile = [this](QWidget*, const QString&) {
             return QString::fromStdString(sandbox_.appDir() + "bills.csv");
         };
         window_ = std::make_unique<SettingsWindow>(services);
@@ -159,18 +187,24 @@ TEST_F(BillSandbox, PagesFiltersRefundsChecksReprintsAndExports) {
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(pager->CurrPage()->text(), "第<1/3>页");
 
-    // Newest first: the pending payment, then 23.50 (WeChat Pay), ...
+    // The filter covers the whole range: the 16 paid WeChat Pay bills and the
+    // pending one, on two pages turned without asking the server again.
     window.eBillType->SetKey("1");
     window.BtnSaaSMain->click();
     ASSERT_TRUE(WaitIdle());
-    int weChatRows = 0;
-    for (int row = 0; row < window.dgPayHis->model()->rowCount(); ++row) {
-        EXPECT_NE(Cell(row, BillTable::iStatus), "支付宝");
-        ++weChatRows;
-    }
-    EXPECT_EQ(weChatRows, 7);
-    EXPECT_EQ(pager->RecInfo()->text(), "记录<7>条");
-    EXPECT_EQ(pager->CurrPage()->text(), "第<1/1>页");
+    EXPECT_EQ(pager->RecInfo()->text(), "记录<17>条");
+    EXPECT_EQ(pager->CurrPage()->text(), "第<1/2>页");
+    ASSERT_EQ(window.dgPayHis->model()->rowCount(), 10);
+    pager->Next()->click();
+    EXPECT_FALSE(window.RequestRunning());
+    EXPECT_EQ(pager->CurrPage()->text(), "第<2/2>页");
+    ASSERT_EQ(window.dgPayHis->model()->rowCount(), 7);
+    for (int row = 0; row < 7; ++row) EXPECT_NE(Cell(row, BillTable::iStatus), "支付宝");
+    EXPECT_EQ(Cell(6, BillTable::PayAmt), "2.50") << "the oldest WeChat Pay bill";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.LbTotals->text().contains("实收"); }, 20000));
+    EXPECT_EQ(
+        window.LbTotals->text().toStdString(),
+        "合计 16笔 216.00元  退款 0笔 0.00元  净收 216.00元  实收 216.00元  未确认 1笔 25.50元");
 
     window.eBillType->SetKey("0");
     window.BtnSaaSMain->click();
@@ -196,7 +230,7 @@ TEST_F(BillSandbox, PagesFiltersRefundsChecksReprintsAndExports) {
     EXPECT_EQ(Cell(0, BillTable::iStatus), "微信");
 
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return window.LbTotals->text().contains(QStringLiteral("已退 1笔")); }, 20000))
+        [&] { return window.LbTotals->text().contains(QStringLiteral("退款 1笔")); }, 20000))
         << window.LbTotals->text().toStdString();
     messages_.clear();
     window.BtnExportClick();
@@ -209,12 +243,59 @@ TEST_F(BillSandbox, PagesFiltersRefundsChecksReprintsAndExports) {
                             "--all", "--csv", sandbox_.appDir() + "cli.csv"});
     ASSERT_EQ(cli.exitCode, 0) << cli.err;
     EXPECT_EQ(test::CliValues(cli)["total"], "25");
+    // The whole range came in one page of the largest size the server allows.
+    const std::string log = sandbox_.Log();
+    EXPECT_NE(log.find("get-flow-list 10001 refused: bad paging"), std::string::npos);
+    EXPECT_NE(log.find("get-flow-list 10001 page 0: 25 of 25"), std::string::npos);
     EXPECT_EQ(test::CliValues(cli)["totals"], window.LbTotals->text().toStdString());
     const std::string csv = ReadTestFile(sandbox_.appDir() + "bills.csv");
     EXPECT_EQ(csv, ReadTestFile(sandbox_.appDir() + "cli.csv"));
-    EXPECT_EQ(csv.rfind("\xEF\xBB\xBF时间,交易号,类型/状态,金额,打印,操作,渠道\r\n", 0), 0u);
-    EXPECT_NE(csv.find(refunded.toStdString() + ",微信-已退,24.50,"), std::string::npos);
-    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 26);
+    EXPECT_EQ(csv.rfind("\xEF\xBB\xBF时间,订单号,渠道交易号,渠道,状态,金额,实收\r\n", 0), 0u);
+    // The desk's journal gives the pay server's trade number of its own payments.
+    const std::size_t refundedLine = csv.find(refunded.toStdString() + ",TS");
+    ASSERT_NE(refundedLine, std::string::npos) << csv;
+    EXPECT_EQ(csv.substr(refundedLine, csv.find("\r\n", refundedLine) - refundedLine)
+                  .substr(refunded.size() + 1 + 22),
+              ",微信,微信-已退,24.50,0.00");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 27);
+    EXPECT_NE(
+        csv.find(
+            "\r\n合计,,确认 25笔，退款 1笔 24.50元，净收 313.00元，未确认 0笔,,,337.50,313.00\r\n"),
+        std::string::npos)
+        << csv;
+
+    // The day's slip as text agrees with the sandbox's orders of the day.
+    const test::CliRun slip = test::RunCli(sandbox_.appDir(), {"bills", "--day", today, "--slip"});
+    ASSERT_EQ(slip.exitCode, 0) << slip.err;
+    const std::string db = sandbox_.dataDir() + "/orders.db";
+    const std::string paid = "state IN ('paid', 'refunded')";
+    for (const std::string& line :
+         {"日期:" + today, "微信 " + CountAndSum(db, "kind = 0 AND " + paid),
+          "  退款 " + CountAndSum(db, "kind = 0 AND state = 'refunded'") + "  净收 " +
+              SqlText(db,
+                      "SELECT printf('%.2f', SUM(CAST(total AS REAL))) FROM orders WHERE "
+                      "kind = 0 AND state = 'paid'"),
+          "支付宝 " + CountAndSum(db, "kind = 1 AND " + paid), "合计:" + CountAndSum(db, paid),
+          "退款:" + CountAndSum(db, "state = 'refunded'"),
+          "实收:" + SqlText(db,
+                            "SELECT printf('%.2f', SUM(CAST(received AS REAL))) FROM orders "
+                            "WHERE state = 'paid'"),
+          "未确认:" + CountAndSum(db, "state = 'pending'")}) {
+        EXPECT_NE(slip.out.find("\n" + line + "\n"), std::string::npos) << line << "\n" << slip.out;
+    }
+    EXPECT_EQ(test::CliValues(slip)["status"], "OK");
+}
+
+TEST(BillsCli, TheDaySlipTakesOneRealDayAndNothingElse) {
+    TempAppDir dir;
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"bills", "--day", "2026-02-30", "--slip"},
+                                               {"bills", "--day", "2026-12-17"},
+                                               {"bills", "--slip"},
+                                               {"bills", "--day", "2026-12-17", "--slip", "--all"},
+                                               {"bills", "--begin", "2026-12-17 00:00:00"}}) {
+        EXPECT_EQ(test::RunCli(dir.File(""), args).exitCode, 2) << args.at(1) << " " << args.size();
+    }
 }
 
 TEST_F(BillSandbox, ReprintReachesThePrivateQueueWithTheRowsLines) {
@@ -234,6 +315,30 @@ TEST_F(BillSandbox, ReprintReachesThePrivateQueueWithTheRowsLines) {
     EXPECT_NE(text.find(tradeNo.toStdString()), std::string::npos) << text;
     EXPECT_NE(text.find(operDate.toStdString()), std::string::npos) << text;
     EXPECT_NE(text.find(": 1.5"), std::string::npos) << text;
+    // Marked as a reprint, with the pay server's trade number from the journal.
+    EXPECT_NE(text.find("重打"), std::string::npos) << text;
+    const std::string serverNo =
+        SqlText(sandbox_.dataDir() + "/orders.db", "SELECT trade_no FROM orders");
+    ASSERT_FALSE(serverNo.empty());
+    EXPECT_NE(text.find(serverNo), std::string::npos) << text;
+
+    // The day's slip goes to the receipt printer and reads as the CLI's text.
+    cups.ClearJobFiles();
+    window_->BtnDaySlip->click();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    const std::string slipPdf = cups.WaitForJobFile(20000);
+    ASSERT_NE(slipPdf, "");
+    // NFKC and single blanks: CJK fonts share glyphs with radicals, and the
+    // layout puts blanks by position.
+    const std::string slipText = std::regex_replace(
+        QString::fromStdString(test::CommandOutput("pdftotext -layout '" + slipPdf + "' -"))
+            .normalized(QString::NormalizationForm_KC)
+            .toStdString(),
+        std::regex(" +"), " ");
+    EXPECT_NE(slipText.find("日结单"), std::string::npos) << slipText;
+    EXPECT_NE(slipText.find("合计:1笔 1.50"), std::string::npos) << slipText;
+    EXPECT_NE(slipText.find("支付宝 1笔 1.50"), std::string::npos) << slipText;
 }
 
 }  // namespace
