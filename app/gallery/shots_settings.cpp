@@ -2,11 +2,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <cstdio>
+#include <functional>
 
+#include "app/core/settings_change.h"
 #include "app/gallery/gallery.h"
+#include "app/program_restart.h"
 #include "settings_ui/settings_window.h"
 #include "ui/button_grid.h"
+#include "ui/message_dialog.h"
 #include "widgets/flat_button.h"
 
 namespace tillora {
@@ -26,7 +31,11 @@ FlowListResult SampleBills(std::vector<BillRow>& rows, int pageIndex, int pageSi
     return {"OK", kCount};
 }
 
-QImage RenderPage(int page) {
+// A page of the window over sample settings; `adjust` changes the sample
+// before the window opens, `act` works the window before the picture.
+QImage RenderPage(int page,
+                  const std::function<void(Settings&, SettingsWindowServices&)>& adjust = {},
+                  const std::function<void(SettingsWindow&)>& act = {}) {
     static Settings para;
     para = {};
     para.UserId = "10001";
@@ -49,10 +58,13 @@ QImage RenderPage(int page) {
     services.para = &para;
     services.versionText = "V20191121";
     services.listPrinters = [] { return std::vector<std::string>{"Receipt"}; };
-    services.listSerialPorts = [] { return std::vector<std::string>{}; };
+    services.listSerialPorts = [] {
+        return std::vector<SerialPortEntry>{{"/dev/ttyUSB0", "USB-Serial Controller (Prolific)"}};
+    };
     services.getFlowList = [](std::vector<BillRow>& rows, const std::string&, const std::string&,
                               const std::string&, int pageIndex,
                               int pageSize) { return SampleBills(rows, pageIndex, pageSize); };
+    if (adjust) adjust(para, services);
     SettingsWindow window(services);
     window.OpenOnBillPage = page == 3;
     window.show();
@@ -67,7 +79,48 @@ QImage RenderPage(int page) {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         }
     }
+    if (act) act(window);
     return GrabWidget(window);
+}
+
+// The setup checks of the second page after a scan, a sound test without
+// the voice files, with a hot key POS programs use.
+QImage RenderPayChecks() {
+    const auto adjust = [](Settings& para, SettingsWindowServices& services) {
+        para.HotKeyMain = "Q";
+        services.playTestSound = [] {
+            return std::string("缺少语音文件（sound 文件夹）：wxPay.wav、1.wav");
+        };
+        services.autostartOn = [] { return true; };
+        services.setAutostart = [](bool) { return std::string("OK"); };
+    };
+    return RenderPage(1, adjust, [](SettingsWindow& window) {
+        window.eScanTest->setText(QStringLiteral("284567890123456789"));
+        window.ScanTestEntered();
+        window.BtnSoundTestClick();
+        while (window.SoundTestRunning()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    });
+}
+
+// The setup checks of the third page: a refused test slip, a serial watch
+// on a port that is not there.
+QImage RenderAdvancedChecks() {
+    const auto adjust = [](Settings& para, SettingsWindowServices& services) {
+        para.RcvComPort = "/dev/tillora-no-port";
+        services.printReceipt = [](const std::vector<std::string>&, const Settings&) {
+            return std::string("打印任务被拒绝：打印机“Receipt”已停用");
+        };
+    };
+    return RenderPage(2, adjust, [](SettingsWindow& window) {
+        window.BtnSerialWatchClick();
+        window.BtnPrintTestClick();
+    });
+}
+
+QImage RenderRestartQuestion() {
+    MessageDialog box;
+    SetUpRestartQuestion(box, QString::fromStdString(NextStartNotice({"注销当前账号"})));
+    return GrabWidget(box);
 }
 
 }  // namespace
@@ -78,6 +131,9 @@ GalleryShots SettingsGalleryShots() {
         {"settings_pay", [] { return RenderPage(1); }},
         {"settings_advanced", [] { return RenderPage(2); }},
         {"settings_bills", [] { return RenderPage(3); }},
+        {"settings_pay_checks", RenderPayChecks},
+        {"settings_advanced_checks", RenderAdvancedChecks},
+        {"settings_restart_question", RenderRestartQuestion},
     };
 }
 

@@ -148,9 +148,13 @@ TEST_F(PaymentDialogs, RefusedShowsTheServerMessageAndEscNeedsAnEmptyField) {
     std::deque<std::function<void(CustomerCodeDialog&)>> steps = {
         [&](CustomerCodeDialog& d) { Scan(d, "134567890123454000"); },
         [&](CustomerCodeDialog& d) {
-            // After the failure the code is still there; Esc does nothing.
-            EXPECT_EQ(d.CodeEdit->text(), "134567890123454000");
-            Esc(d);
+            // After the refusal the field is empty and has the focus, so the
+            // customer's refreshed code is not appended to the refused one.
+            // (This step may run while the failed collection is still returning.)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return d.CodeEdit->text().isEmpty(); }, 5000));
+            EXPECT_EQ(d.focusWidget(), d.CodeEdit);
+            QTest::keyClicks(d.CodeEdit, "13");
+            Esc(d);  // with text in the field Esc does nothing
             EXPECT_TRUE(d.isVisible());
             d.CodeEdit->clear();
             Esc(d);
