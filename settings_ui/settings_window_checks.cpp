@@ -39,9 +39,10 @@ void SettingsWindow::BuildSetupChecks(QWidget* payPage, QWidget* advancedPage) {
     ShowResult(LHotKeyWarning, LHotKeyWarning->text(), false);
     connect(eHotKeyMain, &QComboBox::currentIndexChanged, this,
             &SettingsWindow::UpdateHotKeyWarning);
-    BtnSoundTest = MakeButton(payPage, QStringLiteral("试听"), kFieldX + 330, 263, 60, 26);
+    ENetPaySound->resize(kFieldX + 110 - kLabelX, kRowHeight);  // room for the test
+    BtnSoundTest = MakeButton(payPage, QStringLiteral("试听"), kFieldX + 120, 263, 60, 26);
     connect(BtnSoundTest, &QAbstractButton::clicked, this, &SettingsWindow::BtnSoundTestClick);
-    LSoundTest = AddLabel(payPage, QString(), kFieldX + 400, 265, 220);
+    LSoundTest = AddLabel(payPage, QString(), kFieldX + 190, 265, 330);
     AddLabel(payPage, QStringLiteral("扫码测试"), kLabelX, 345);
     eScanTest = Place(new QLineEdit(payPage), kFieldX, 345);
     eScanTest->setPlaceholderText(QStringLiteral("点这里后用扫码枪扫一次"));
@@ -55,7 +56,10 @@ void SettingsWindow::BuildSetupChecks(QWidget* payPage, QWidget* advancedPage) {
     // 高级设置: beside the receiving port and the printer.
     BtnSerialWatch = MakeButton(advancedPage, QStringLiteral("监听"), kFieldX + 230, 78, 60, 26);
     connect(BtnSerialWatch, &QAbstractButton::clicked, this, &SettingsWindow::BtnSerialWatchClick);
-    LSerialWatch = AddLabel(advancedPage, QString(), kFieldX + 300, 80, 220);
+    // Beside the forwarding port and the rate: room for an open failure.
+    LSerialWatch = Place(new QLabel(advancedPage), kFieldX + 230, 110, 290, 2 * kRowHeight);
+    LSerialWatch->setWordWrap(true);
+    LSerialWatch->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(eRcvComPort, &QComboBox::currentIndexChanged, this, &SettingsWindow::StopSerialWatch);
     connect(EDisComRate, &QComboBox::currentIndexChanged, this, &SettingsWindow::StopSerialWatch);
     connect(eSpyLdType, &QComboBox::currentIndexChanged, this, [this] {
@@ -66,7 +70,7 @@ void SettingsWindow::BuildSetupChecks(QWidget* payPage, QWidget* advancedPage) {
     });
     BtnPrintTest = MakeButton(advancedPage, QStringLiteral("测试打印"), kFieldX + 230, 223, 80, 26);
     connect(BtnPrintTest, &QAbstractButton::clicked, this, &SettingsWindow::BtnPrintTestClick);
-    LPrintTest = Place(new QLabel(advancedPage), kFieldX + 120, 260, 340, 3 * kRowHeight);
+    LPrintTest = Place(new QLabel(advancedPage), kFieldX + 230, 258, 290, 3 * kRowHeight);
     LPrintTest->setWordWrap(true);
     LPrintTest->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(ePrtDrvName, &QComboBox::currentIndexChanged, this, [this] {

@@ -57,7 +57,7 @@ std::string PlayTestAnnouncement(WavPlayer& player) {
     if (!missing.empty()) {
         std::string names;
         for (const std::string& name : missing) names += (names.empty() ? "" : "、") + name;
-        return "缺少语音文件（sound 文件夹）：" + names;
+        return "缺少语音文件：" + names;
     }
     for (const std::string& name : BuildSoundList(kTestSoundKey, kTestSoundAmount)) {
         if (!player.play(SoundFilePath(name))) {

@@ -113,7 +113,7 @@ TEST_F(SettingsWindowChecks, SoundTestRunsOffTheUiThreadAndSaysWhatIsWrong) {
     const std::thread::id uiThread = std::this_thread::get_id();
     services_.playTestSound = [&] {
         offUiThread = std::this_thread::get_id() != uiThread;
-        return std::string("缺少语音文件（sound 文件夹）：wxPay.wav");
+        return std::string("缺少语音文件：wxPay.wav");
     };
     SettingsWindow& window = Open();
     window.ShowPage(1);
@@ -122,7 +122,7 @@ TEST_F(SettingsWindowChecks, SoundTestRunsOffTheUiThreadAndSaysWhatIsWrong) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.SoundTestRunning(); }, 5000));
     EXPECT_TRUE(offUiThread);
     EXPECT_TRUE(window.BtnSoundTest->isEnabled());
-    EXPECT_EQ(window.LSoundTest->text(), "缺少语音文件（sound 文件夹）：wxPay.wav");
+    EXPECT_EQ(window.LSoundTest->text(), "缺少语音文件：wxPay.wav");
 }
 
 TEST_F(SettingsWindowChecks, ScanTestShowsWhatTheScannerTyped) {

@@ -67,7 +67,7 @@ TEST(SetupChecks, SoundTestSaysWhatIsMissingOrThatTheOutputFailed) {
     for (const std::string& name : names) std::ofstream(SoundFilePath(name)) << "RIFF";
     std::filesystem::remove(SoundFilePath(names[1]));
     status = PlayTestAnnouncement(player);
-    EXPECT_EQ(status, "缺少语音文件（sound 文件夹）：" + names[1] + ".wav");
+    EXPECT_EQ(status, "缺少语音文件：" + names[1] + ".wav");
 
     std::ofstream(SoundFilePath(names[1])) << "RIFF";
     player.works = false;
