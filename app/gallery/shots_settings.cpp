@@ -88,9 +88,7 @@ QImage RenderPage(int page,
 QImage RenderPayChecks() {
     const auto adjust = [](Settings& para, SettingsWindowServices& services) {
         para.HotKeyMain = "Q";
-        services.playTestSound = [] {
-            return std::string("缺少语音文件：wxPay.wav、1.wav");
-        };
+        services.playTestSound = [] { return std::string("缺少语音文件：wxPay.wav、1.wav"); };
         services.autostartOn = [] { return true; };
         services.setAutostart = [](bool) { return std::string("OK"); };
     };
