@@ -149,6 +149,13 @@ void SettingsWindow::BtnSerialWatchClick() {
         ShowResult(LSerialWatch, QStringLiteral("请先选择接收串口"), false);
         return;
     }
+    // Never a second reader on the port the running capture reads: bytes it
+    // took would be missing from the capture's totals.
+    if (para_.SpyLdType == "V" && port == para_.RcvComPort) {
+        ShowResult(LSerialWatch, QStringLiteral("本程序正在用此串口收款，收到的金额显示在悬浮窗上"),
+                   true);
+        return;
+    }
     const std::string rate = EDisComRate->Key();
     auto link = std::make_unique<SerialLink>();
     const std::string opened = link->Open(port, IsIntStr(rate) ? std::stoi(rate) : 2400);

@@ -178,8 +178,20 @@ TEST_F(SettingsWindowChecks, SerialWatchShowsTheTotalsArrivingOnTheChosenPort) {
     para_.SpyLdType = "V";
     para_.RcvComPort = cable.second();
     para_.SendComPort = folder + "no-port";  // listed, never there
+    SettingsWindow& capturing = Open();
+    capturing.ShowPage(2);
+    ASSERT_TRUE(capturing.BtnSerialWatch->isVisible());
+    // The running program reads this port already: no second reader.
+    capturing.BtnSerialWatch->click();
+    EXPECT_FALSE(capturing.SerialWatchRunning());
+    EXPECT_EQ(capturing.LSerialWatch->text(), "本程序正在用此串口收款，收到的金额显示在悬浮窗上");
+
+    para_.SpyLdType = "N";
+    window_.reset();
     SettingsWindow& window = Open();
     window.ShowPage(2);
+    window.eSpyLdType->SetKey("V");
+    window.eRcvComPort->SetKey(cable.second());
     ASSERT_TRUE(window.BtnSerialWatch->isVisible());
     window.BtnSerialWatch->click();
     ASSERT_TRUE(window.SerialWatchRunning()) << window.LSerialWatch->text().toStdString();
