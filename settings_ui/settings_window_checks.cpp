@@ -118,7 +118,7 @@ void SettingsWindow::BtnSoundTestClick() {
         soundTestRunning_ = false;
         BtnSoundTest->setEnabled(true);
         ShowResult(LSoundTest,
-                   status == "OK" ? QStringLiteral("已播放“微信收款12.50元”")
+                   status == "OK" ? QStringLiteral("试听已播完，没听到请检查音量")
                                   : QString::fromStdString(status),
                    status == "OK");
     });
