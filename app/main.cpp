@@ -3,12 +3,14 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "app/app_data.h"
 #include "app/app_services.h"
 #include "app/instance/instance_channel.h"
 #include "app/main_window.h"
 #include "app/off_ui_thread.h"
+#include "app/program_restart.h"
 #include "app/single_instance.h"
 #include "config/service_config.h"
 #include "ui/system_message_box.h"
@@ -24,26 +26,41 @@ int main(int argc, char** argv) {
     }
     QApplication::setApplicationName(tillora::kAppTitle);
 
-    tillora::InstanceChannel channel(tillora::kAppTitle);
-    if (tillora::CheckSingleInstance(tillora::kAppTitle, channel)) return 0;
+    // Let go before a restart: the new instance must be able to take it.
+    std::optional<tillora::InstanceChannel> channel(std::in_place, tillora::kAppTitle);
+    if (tillora::CheckSingleInstance(tillora::kAppTitle, *channel)) return 0;
     const tillora::ServiceConfigLoad config = tillora::CurrentServiceConfig();
     if (config.status != "OK") {
         tillora::SystemInfoBox(QString::fromStdString(config.status));
         return 1;
     }
 
-    tillora::AppData dataModule;
-    tillora::MainWindow mainForm(tillora::MakeAppServices(dataModule));
-    dataModule.SetDialogParent(&mainForm);
-    QObject::connect(&channel, &tillora::InstanceChannel::MainCmd, &mainForm,
-                     &tillora::MainWindow::MainCmd);
-    mainForm.show();
-    const int exitCode = QApplication::exec();
-    // Start-up work cut short by the exit may still run: end without
-    // tearing down what it uses.
-    if (tillora::OffUiWorkAbandoned()) {
-        std::fflush(nullptr);
-        std::quick_exit(exitCode);
+    bool restart = false;
+    const auto startAgain = [&channel] {
+        channel.reset();
+        const std::string started = tillora::StartProgramAgain();
+        if (started != "OK") tillora::SystemInfoBox(QString::fromStdString(started));
+    };
+    int exitCode = 0;
+    {
+        tillora::AppData dataModule;
+        tillora::MainWindowServices services = tillora::MakeAppServices(dataModule);
+        services.restartProgram = [&restart] { restart = true; };
+        tillora::MainWindow mainForm(std::move(services));
+        dataModule.SetDialogParent(&mainForm);
+        QObject::connect(&*channel, &tillora::InstanceChannel::MainCmd, &mainForm,
+                         &tillora::MainWindow::MainCmd);
+        mainForm.show();
+        exitCode = QApplication::exec();
+        // Start-up work cut short by the exit may still run: end without
+        // tearing down what it uses.
+        if (tillora::OffUiWorkAbandoned()) {
+            if (restart) startAgain();
+            std::fflush(nullptr);
+            std::quick_exit(exitCode);
+        }
     }
+    // The windows, ports, hook and hot key are released by now.
+    if (restart) startAgain();
     return exitCode;
 }

@@ -12,9 +12,11 @@
 #include "app/core/hot_key_table.h"
 #include "app/core/key_event_bridge.h"
 #include "app/core/qt_virtual_key.h"
+#include "app/core/settings_change.h"
 #include "app/floating_window.h"
 #include "app/instance/instance_channel.h"
 #include "app/menu_look.h"
+#include "app/program_restart.h"
 #include "capture/display_interception.h"
 #include "capture/ocr_capture.h"
 #include "payment/collection_guard.h"
@@ -194,16 +196,49 @@ void MainWindow::BuildMenu() {
 
 void MainWindow::OpenSettings(bool billPage) {
     if (!appReady_ || !services_.paraSetDialog || settingsOpen_) return;
+    // After a region capture the main window only comes back: no payment
+    // dialog opens over the settings window for an amount armed before.
     const std::unique_ptr<QDialog> dialog = services_.paraSetDialog(this, billPage, [this] {
-        if (floatingWindow_) floatingWindow_->HandleMessage(kPopShowMain, kShowMainText);
+        if (isMinimized() || !isVisible()) showNormal();
     });
+    const Settings before = para_;
     settingsOpen_ = true;
-    const int result = dialog->exec();
+    dialog->exec();
     settingsOpen_ = false;
-    if (result != QDialog::Accepted) return;
-    const std::string hooked =
-        SyncScanHook(para_, *services_.keyboardObserver, bridge_->KeyCallback());
-    if (hooked != "OK") WriteLog("keyboard hook: " + hooked);
+    // A login saves even when the window then closes without "保存更改".
+    ApplySavedSettings(before);
+}
+
+void MainWindow::ApplySavedSettings(const Settings& before) {
+    const SettingsChange change = CompareSettings(before, para_);
+    if (change.scanHook) {
+        const std::string hooked =
+            SyncScanHook(para_, *services_.keyboardObserver, bridge_->KeyCallback());
+        if (hooked != "OK") WriteLog("keyboard hook: " + hooked);
+    }
+    if (change.hotKey) {
+        services_.hotKey->Unregister();
+        const std::string registered =
+            RegisterMainHotKey(para_, *services_.hotKey, bridge_->HotKeyCallback());
+        if (registered != "OK") ShowInfoMessage(QString::fromStdString(registered), this);
+    }
+    if (change.halfTransparent && floatingWindow_) {
+        if (para_.PopFormHalfTran == "Y") {
+            floatingWindow_->SetHalfTrans(false);
+        } else {
+            floatingWindow_->setWindowOpacity(1.0);
+        }
+    }
+    if (change.pendingCodeDropped) para_.PendingCode.clear();
+    RearmAmountCapture(change);
+    const std::string notice = NextStartNotice(change.atNextStart);
+    if (!notice.empty() && services_.restartProgram && AskRestart(notice, this)) RestartProgram();
+}
+
+void MainWindow::RestartProgram() {
+    services_.restartProgram();
+    exitAllowed_ = true;
+    close();
 }
 
 void MainWindow::KeypadClick() {

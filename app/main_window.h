@@ -8,6 +8,7 @@
 
 #include "app/core/amount_entry.h"
 #include "app/core/scan_hook.h"
+#include "app/core/settings_change.h"
 #include "app/main_window_services.h"
 #include "payment/payment_recovery.h"
 
@@ -116,6 +117,12 @@ private:
     QAction* unsettledAction_ = nullptr;
     bool recoveryRunning_ = false;
     std::vector<RecoveryResult> lastRecovery_;
+
+    // A saved settings change taken up at once (main_window.cpp,
+    // main_window_capture.cpp), or named for the next start with a restart.
+    void ApplySavedSettings(const Settings& before);
+    void RearmAmountCapture(const SettingsChange& change);
+    void RestartProgram();
 
     MainWindowServices services_;
     Settings& para_;

@@ -54,6 +54,10 @@ struct MainWindowServices {
                                            std::function<void()> showMain)>
         paraSetDialog;
 
+    // Marks the program to be started again, with the same arguments, once
+    // the main window has closed; none: no restart is offered.
+    std::function<void()> restartProgram;
+
     std::unique_ptr<KeyboardObserver> keyboardObserver;
     std::unique_ptr<GlobalHotKey> hotKey;
     std::unique_ptr<ForegroundProcess> foregroundProcess;

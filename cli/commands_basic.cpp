@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <iostream>
+#include <optional>
 
 #include "cli/cli_command.h"
 #include "config/version.h"
+#include "settings/settings_fields.h"
 #include "settings/settings_file.h"
 #include "util/app_path.h"
 #include "util/money_cn.h"
@@ -56,17 +58,68 @@ int ShowSettings() {
     return kExitOk;
 }
 
-int SetSettings(const std::vector<std::string>& assignments) {
-    if (assignments.empty()) return UsageError("usage: settings set Name=Value ...");
+struct Assignment {
+    std::string name;
+    std::string value;
+};
+
+// The Name=Value arguments; nothing when one is malformed or names no setting
+// (bad usage, reported).
+std::optional<std::vector<Assignment>> ParseAssignments(const std::vector<std::string>& args) {
+    std::vector<Assignment> parsed;
+    for (const std::string& arg : args) {
+        const auto eq = arg.find('=');
+        if (eq == std::string::npos) {
+            UsageError("expected Name=Value: " + arg);
+            return std::nullopt;
+        }
+        Assignment assignment{arg.substr(0, eq), arg.substr(eq + 1)};
+        if (!FindStoredField(assignment.name)) {
+            UsageError("没有名为 " + assignment.name + " 的设置项");
+            return std::nullopt;
+        }
+        parsed.push_back(std::move(assignment));
+    }
+    return parsed;
+}
+
+// "OK", or the first refusal; the record may then be changed in part.
+std::string Assign(Settings& record, const std::vector<Assignment>& assignments) {
+    for (const Assignment& assignment : assignments) {
+        const std::string refused = SetStoredField(record, assignment.name, assignment.value);
+        if (refused != "OK") return refused;
+    }
+    return "OK";
+}
+
+int Failed(const std::string& status) {
+    std::cerr << status << '\n';
+    PrintValue("status", status);
+    return kExitFailure;
+}
+
+int SetSettings(const std::vector<std::string>& args) {
+    if (args.empty()) return UsageError("usage: settings set Name=Value ...");
+    const auto assignments = ParseAssignments(args);
+    if (!assignments) return kExitUsage;
+    // Values are judged on their own, before anything on disk changes.
+    Settings judged;
+    if (const std::string refused = Assign(judged, *assignments); refused != "OK") {
+        return Failed(refused);
+    }
+    // A damaged file's values are meaningless: it goes aside and the
+    // assignments start from the defaults, as the settings window's next save.
+    std::string aside;
+    if (const std::string moved = SetDamagedSettingsAside("", aside); moved != "OK") {
+        return Failed(moved);
+    }
+    if (!aside.empty()) {
+        std::cerr << "设置文件已损坏或无法解密，已移到 " << aside << "，其余设置恢复默认值\n";
+        PrintValue("moved_aside", aside);
+    }
     Settings record;
     if (!LoadSettingsOrReport(record)) return kExitFailure;
-    for (const std::string& assignment : assignments) {
-        const auto eq = assignment.find('=');
-        if (eq == std::string::npos) return UsageError("expected Name=Value: " + assignment);
-        const std::string refused =
-            SetStoredField(record, assignment.substr(0, eq), assignment.substr(eq + 1));
-        if (refused != "OK") return UsageError(refused);
-    }
+    Assign(record, *assignments);
     const std::string saved = SaveSettings("", record);
     if (saved != "OK") std::cerr << saved << '\n';
     PrintValue("status", saved);

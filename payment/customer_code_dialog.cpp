@@ -140,7 +140,13 @@ void CustomerCodeDialog::CodeEditKeyDown() {
     std::string payType;
     PayTypeForChannel(kind, settings_.NetPay, payType);
     std::string orderNo;
-    if (!collect_(payType, kCollectCommand, code, PayAmount, orderNo)) return;
+    if (!collect_(payType, kCollectCommand, code, PayAmount, orderNo)) {
+        // The customer refreshes a refused code: the next scan must start afresh.
+        CodeEdit->clear();
+        activateWindow();
+        CodeEdit->setFocus();
+        return;
+    }
     if (KeepOpenForNextCustomer(settings_)) {
         CodeEdit->clear();
         CodeEdit->setFocus();

@@ -67,10 +67,13 @@ bool ReadSettingsText(const std::string& path, std::string& text, std::string& e
 }
 
 // What SaveSettings writes, decrypted: at most 22 fields between TABs
-// (trailing empty ones are trimmed away), GBK text with no other control
-// byte. Random bytes from damage or another key never pass.
+// (trailing empty ones are trimmed away, but KeyTimeOut, field 16, is never
+// empty), GBK text with no other control byte. Random bytes from damage or
+// another key can be valid GBK; they never hold sixteen TABs as well.
 bool IsSettingsText(const std::string& plainGbk) {
+    constexpr int kKeyTimeOutField = 16;
     const auto tabs = std::count(plainGbk.begin(), plainGbk.end(), kTab);
+    if (tabs < kKeyTimeOutField) return false;
     const bool otherControl = std::any_of(plainGbk.begin(), plainGbk.end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 && c != kTab;
     });
@@ -94,18 +97,9 @@ std::string AsideName(const std::string& path) {
 // the file key, is never written over: the save is refused and a damaged
 // file is moved aside as it is, so the cashier's next save starts afresh.
 std::string GuardExistingFile(const std::string& path) {
-    std::string text;
-    std::string error;
-    if (!ReadSettingsText(path, text, error)) return "设置文件无法读取，设置未保存：" + error;
-    if (text.find_first_not_of(" \r\n") == std::string::npos) return "OK";
-    if (IsSettingsText(DesDecryptStr(text, FileKey()))) return "OK";
-    const std::string aside = AsideName(path);
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    if (ec) {
-        return "设置文件已损坏或无法解密，设置未保存；也无法把它移到 " + aside + "（" +
-               ec.message() + "）";
-    }
+    std::string aside;
+    const std::string status = SetDamagedSettingsAside(path, aside);
+    if (status != "OK" || aside.empty()) return status;
     return "设置文件已损坏或无法解密，设置未保存；原文件已移到 " + aside +
            "，再次保存将写入新的设置文件";
 }
@@ -118,6 +112,25 @@ int KeyTimeOutFromField(const std::string& field) {
 }
 
 }  // namespace
+
+std::string SetDamagedSettingsAside(const std::string& fileName, std::string& aside) {
+    aside.clear();
+    const std::string path = ResolveName(fileName);
+    std::string text;
+    std::string error;
+    if (!ReadSettingsText(path, text, error)) return "设置文件无法读取，设置未保存：" + error;
+    if (text.find_first_not_of(" \r\n") == std::string::npos) return "OK";
+    if (IsSettingsText(DesDecryptStr(text, FileKey()))) return "OK";
+    const std::string target = AsideName(path);
+    std::error_code ec;
+    std::filesystem::rename(path, target, ec);
+    if (ec) {
+        return "设置文件已损坏或无法解密，设置未保存；也无法把它移到 " + target + "（" +
+               ec.message() + "）";
+    }
+    aside = target;
+    return "OK";
+}
 
 std::string DefaultSettingsFileName() {
     return GetAppPath() + ProgramBaseName() + ".dat";

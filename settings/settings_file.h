@@ -23,6 +23,13 @@ std::string LoadSettings(const std::string& fileName, Settings& record);
 // survives any failure.
 std::string SaveSettings(const std::string& fileName, const Settings& record);
 
+// Moves a settings file that holds no settings text under the file key
+// (damaged, or written under another key) aside as
+// "<file>.damaged-<time>", as a save over it does. "OK" with `aside` the new
+// name, or empty when the file is missing or sound; else why the file could
+// not be read or moved.
+std::string SetDamagedSettingsAside(const std::string& fileName, std::string& aside);
+
 // The stored members in file order, by name, as text (KeyTimeOut in decimal).
 struct StoredField {
     std::string name;

@@ -86,24 +86,28 @@ std::vector<KeyCaption> HotKeyItems() {
     return items;
 }
 
-std::vector<KeyCaption> SerialPortItems(const std::vector<std::string>& present,
+std::vector<KeyCaption> SerialPortItems(const std::vector<SerialPortEntry>& present,
                                         const std::vector<std::string>& stored) {
     std::vector<KeyCaption> items = {{"", kNotSet}};
-    for (int number = 1; number <= 9; ++number) {
-        const std::string name = "COM" + std::to_string(number);
-        items.push_back({name, name});
+    for (const SerialPortEntry& port : present) {
+        if (port.name.empty() || Contains(items, port.name)) continue;
+        const std::string device = Trimmed(port.description);
+        items.push_back({port.name, device.empty() ? port.name : port.name + "（" + device + "）"});
     }
-    for (const auto* names : {&present, &stored}) {
-        for (const std::string& name : *names) {
-            if (!name.empty() && !Contains(items, name)) items.push_back({name, name});
-        }
+    std::vector<std::string> others;
+    for (int number = 1; number <= 9; ++number) others.push_back("COM" + std::to_string(number));
+    others.insert(others.end(), stored.begin(), stored.end());
+    for (const std::string& name : others) {
+        if (!name.empty() && !Contains(items, name)) items.push_back({name, name});
     }
     return items;
 }
 
-std::vector<KeyCaption> PrinterItems(const std::vector<std::string>& printers) {
+std::vector<KeyCaption> PrinterItems(const std::vector<std::string>& printers,
+                                     const std::string& stored) {
     std::vector<KeyCaption> items = {{"", kNotSet}};
     for (const std::string& name : printers) items.push_back({name, name});
+    if (!Contains(items, stored)) items.push_back({stored, stored + "（本机未安装）"});
     return items;
 }
 

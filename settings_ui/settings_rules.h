@@ -24,13 +24,24 @@ const std::vector<KeyCaption>& PaperSizeItems();
 // "未配置" with key "", Ctrl + A ... Z (the letter is the key), F1 ... F12.
 std::vector<KeyCaption> HotKeyItems();
 
-// "未配置" with key "", COM1 ... COM9, then the ports present on this machine
-// and the stored port, each once, so a stored name survives open and save.
-std::vector<KeyCaption> SerialPortItems(const std::vector<std::string>& present,
+// A serial port present on this machine: the name a setting holds ("COM3",
+// "/dev/ttyUSB0") and what the system says the device is.
+struct SerialPortEntry {
+    std::string name;
+    std::string description;  // "" when the system names no device
+};
+
+// "未配置" with key "", the ports present on this machine (with their
+// device), then COM1 ... COM9 and the stored ports, each once, so a stored
+// name survives open and save.
+std::vector<KeyCaption> SerialPortItems(const std::vector<SerialPortEntry>& present,
                                         const std::vector<std::string>& stored);
 
-// "未配置" with key "", then each installed printer by its name.
-std::vector<KeyCaption> PrinterItems(const std::vector<std::string>& printers);
+// "未配置" with key "", then each installed printer by its name, then the
+// stored printer when it is not installed now (marked so), so that opening
+// and saving the window never switches receipts off.
+std::vector<KeyCaption> PrinterItems(const std::vector<std::string>& printers,
+                                     const std::string& stored);
 
 // What the window's controls hold, as text (check boxes as flags).
 struct SettingsInput {

@@ -12,9 +12,12 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "capture/serial_link.h"
 #include "settings_ui/bill_grid.h"
 #include "settings_ui/bill_rules.h"
 #include "settings_ui/settings_controls.h"
+#include "settings_ui/settings_window_layout.h"
+#include "settings_ui/setup_checks.h"
 #include "ui/button_grid.h"
 #include "ui/button_grid_setup.h"
 #include "ui/form_font.h"
@@ -24,23 +27,14 @@
 namespace tillora {
 namespace {
 
+using namespace settings_layout;
+
 constexpr int kLeftWidth = 180;
 constexpr int kBottomHeight = 50;
-constexpr int kLabelX = 40;
-constexpr int kFieldX = 140;
-constexpr int kFieldWidth = 220;
-constexpr int kRowHeight = 24;
 const QColor kLeftColor(62, 70, 86);
-const QColor kButtonColor(47, 155, 186);
 
 const std::vector<std::string> kMenuLines = {"BPara_base=基本信息", "BPara_Zf=支付设置",
                                              "BPara_adv=高级设置", "BPara_Rpt=账单查询"};
-
-QLabel* AddLabel(QWidget* page, const QString& text, int x, int y, int width = 95) {
-    auto* label = new QLabel(text, page);
-    label->setGeometry(x, y, width, kRowHeight);
-    return label;
-}
 
 QLabel* AddHeading(QWidget* page, const QString& text, int y) {
     QLabel* heading = AddLabel(page, text, 20, y, 300);
@@ -48,22 +42,6 @@ QLabel* AddHeading(QWidget* page, const QString& text, int y) {
     font.setBold(true);
     heading->setFont(font);
     return heading;
-}
-
-template <class Control>
-Control* Place(Control* control, int x, int y, int width = kFieldWidth, int height = kRowHeight) {
-    control->setGeometry(x, y, width, height);
-    return control;
-}
-
-FlatButton* MakeButton(QWidget* parent, const QString& caption, int x, int y, int width,
-                       int height = 28) {
-    auto* button = new FlatButton(parent);
-    button->setText(caption);
-    button->SetColor(kButtonColor);
-    button->SetFontColor(Qt::white);
-    button->setGeometry(x, y, width, height);
-    return button;
 }
 
 QLineEdit* MakeEdit(QWidget* page, int y, int maxLength) {
@@ -151,6 +129,7 @@ void SettingsWindow::FormCreate() {
               {QStringLiteral("高级设置"), BuildAdvancedPage()},
               {QStringLiteral("账单查询"), BuildBillPage()}};
     for (const Page& page : pages_) PageControl1->addWidget(page.panel);
+    BuildSetupChecks(pages_[1].panel, pages_[2].panel);
     ShowPage(0);
 }
 
@@ -333,6 +312,10 @@ void SettingsWindow::showEvent(QShowEvent* event) {
     if (QWidget* owner = parentWidget()) {
         move(owner->window()->geometry().center() - rect().center());
     }
+    // Only the first show loads the controls: the window comes back from the
+    // region capture's minimising with every unsaved edit in place.
+    if (formShown_) return;
+    formShown_ = true;
     FormShow();
 }
 
@@ -343,6 +326,7 @@ void SettingsWindow::FormShow() {
     ApplyFormFont(QString::fromStdString(para_.FontName), *this);
     BuildLeftMenu();
     LoadControls();
+    LoadSetupChecks();
     if (OpenOnBillPage) PageMenu->SelectSpKey("BPara_Rpt", true, false);
     SetBillDefaults();
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ class QTimeEdit;
 namespace tillora {
 
 class BillGrid;
+class DisplayTotalWatch;
 class GridPager;
+class SerialLink;
 class KeyCombo;
 class NumberEdit;
 class ButtonGrid;
@@ -126,6 +129,25 @@ public:
     // Bill page: the day's takings slip (日结单) of the begin date.
     FlatButton* BtnDaySlip;
     void BtnDaySlipClick();
+    // Setup checks (settings_window_checks.cpp): test slip, sound test,
+    // scanner test, serial watch, start with the session, hot key warning.
+    QLabel* LHotKeyWarning;
+    FlatButton* BtnSoundTest;
+    QLabel* LSoundTest;
+    QLineEdit* eScanTest;
+    QLabel* LScanTest;
+    QCheckBox* eAutostart;
+    FlatButton* BtnSerialWatch;
+    QLabel* LSerialWatch;
+    FlatButton* BtnPrintTest;
+    QLabel* LPrintTest;
+    void BtnPrintTestClick();
+    void BtnSoundTestClick();
+    void ScanTestEntered();
+    void BtnSerialWatchClick();
+    void AutostartClick(bool on);
+    bool SerialWatchRunning() const { return serialWatch_ != nullptr; }
+    bool SoundTestRunning() const { return soundTestRunning_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -187,6 +209,18 @@ private:
     bool pagedHere_ = false;
     QPoint dragOffset_;
     bool dragging_ = false;
+    bool formShown_ = false;
+
+    // Setup checks.
+    void BuildSetupChecks(QWidget* payPage, QWidget* advancedPage);
+    void LoadSetupChecks();
+    void UpdateHotKeyWarning();
+    void StopSerialWatch();
+    void ShowSerialTotals(const QByteArray& chunk);
+    std::unique_ptr<SerialLink> serialWatch_;
+    std::unique_ptr<DisplayTotalWatch> totalWatch_;
+    int watchedTotals_ = 0;
+    bool soundTestRunning_ = false;
 };
 
 }  // namespace tillora

@@ -17,7 +17,8 @@ constexpr const char* kRestartNotice = "OCR相关设置更改-需要重启程序
 constexpr const char* kLogOffQuestion = "确定要注销当前登录信息吗？";
 constexpr const char* kNoNumber = "未能识别到合法的数字 :( ";
 
-std::vector<std::string> Listed(const std::function<std::vector<std::string>()>& list) {
+template <class Item>
+std::vector<Item> Listed(const std::function<std::vector<Item>()>& list) {
     if (!list) return {};
     try {
         return list();
@@ -29,7 +30,7 @@ std::vector<std::string> Listed(const std::function<std::vector<std::string>()>&
 }  // namespace
 
 void SettingsWindow::FillLists() {
-    ePrtDrvName->SetItems(PrinterItems(Listed(services_.listPrinters)));
+    ePrtDrvName->SetItems(PrinterItems(Listed(services_.listPrinters), para_.PrtDrvName));
     eHotKeyMain->SetItems(HotKeyItems());
     const std::vector<KeyCaption> ports =
         SerialPortItems(Listed(services_.listSerialPorts), {para_.RcvComPort, para_.SendComPort});

@@ -1,12 +1,16 @@
 #include "settings_ui/settings_window_services.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QPrinterInfo>
 #include <QSerialPortInfo>
 
 #include "print/receipt_printer.h"
+#include "settings_ui/setup_checks.h"
+#include "sound/wav_player.h"
 #include "ui/message_dialog.h"
 #include "ui/system_message_box.h"
+#include "util/autostart.h"
 
 namespace tillora {
 namespace {
@@ -20,14 +24,19 @@ std::vector<std::string> InstalledPrinters() {
 }
 
 // Windows names its ports COM<n>; elsewhere the device path is what opens one.
-std::vector<std::string> PresentSerialPorts() {
-    std::vector<std::string> names;
+// The device is what the owner recognises: "USB-Serial Controller (Prolific)".
+std::vector<SerialPortEntry> PresentSerialPorts() {
+    std::vector<SerialPortEntry> ports;
     for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
         const QString name =
             port.portName().startsWith("COM") ? port.portName() : port.systemLocation();
-        names.push_back(name.toStdString());
+        QString device = port.description();
+        if (!port.manufacturer().isEmpty() && !device.contains(port.manufacturer())) {
+            device += QStringLiteral(" (") + port.manufacturer() + QStringLiteral(")");
+        }
+        ports.push_back({name.toStdString(), device.trimmed().toStdString()});
     }
-    return names;
+    return ports;
 }
 
 }  // namespace
@@ -37,6 +46,14 @@ SettingsWindowServices DefaultSettingsWindowServices(Settings& para) {
     services.para = &para;
     services.printReceipt = [](const std::vector<std::string>& request, const Settings& settings) {
         return PrintReceipt(request, settings);
+    };
+    services.playTestSound = [] {
+        const std::unique_ptr<WavPlayer> player = CreateSystemWavPlayer();
+        return PlayTestAnnouncement(*player);
+    };
+    services.autostartOn = AutostartOn;
+    services.setAutostart = [](bool on) {
+        return SetAutostart(on, QCoreApplication::applicationFilePath().toStdString()).status;
     };
     services.listPrinters = InstalledPrinters;
     services.listSerialPorts = PresentSerialPorts;

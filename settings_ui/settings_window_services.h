@@ -10,6 +10,7 @@
 #include "settings/account_api.h"
 #include "settings/settings.h"
 #include "settings_ui/bill_range.h"
+#include "settings_ui/settings_rules.h"
 
 class QWidget;
 
@@ -41,9 +42,15 @@ struct SettingsWindowServices {
     // Brings the main window back after a region capture ("ShowMain").
     std::function<void()> showMain;
 
+    // Setup checks. Blocking: plays the test announcement ("OK" or why not).
+    std::function<std::string()> playTestSound;
+    // Starting with the desktop session; the switch is hidden without them.
+    std::function<bool()> autostartOn;
+    std::function<std::string(bool on)> setAutostart;  // "OK" or why not
+
     // Lists built when the window is shown.
     std::function<std::vector<std::string>()> listPrinters;
-    std::function<std::vector<std::string>()> listSerialPorts;
+    std::function<std::vector<SerialPortEntry>()> listSerialPorts;
 
     // Messages: the program's dialog, its confirmation and the default error box.
     std::function<void(const QString&)> showInfo;

@@ -2,11 +2,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <cstdio>
+#include <functional>
 
 #include <QPainter>
 
+#include "app/core/settings_change.h"
 #include "app/gallery/gallery.h"
+#include "app/program_restart.h"
 #include "print/receipt_layout.h"
 #include "print/receipt_printer.h"
 #include "settings_ui/bill_rules.h"
@@ -34,7 +38,12 @@ FlowListResult SampleBills(std::vector<BillRow>& rows, int pageIndex, int pageSi
     return {"OK", kCount};
 }
 
-QImage RenderPage(int page, const char* billType = "0") {
+// A page of the window over sample settings; `adjust` changes the sample
+// before the window opens, `act` works the window before the picture.
+QImage RenderPage(int page,
+                  const std::function<void(Settings&, SettingsWindowServices&)>& adjust = {},
+                  const std::function<void(SettingsWindow&)>& act = {},
+                  const char* billType = "0") {
     static Settings para;
     para = {};
     para.UserId = "10001";
@@ -57,10 +66,13 @@ QImage RenderPage(int page, const char* billType = "0") {
     services.para = &para;
     services.versionText = "V20191121";
     services.listPrinters = [] { return std::vector<std::string>{"Receipt"}; };
-    services.listSerialPorts = [] { return std::vector<std::string>{}; };
+    services.listSerialPorts = [] {
+        return std::vector<SerialPortEntry>{{"/dev/ttyUSB0", "USB-Serial Controller (Prolific)"}};
+    };
     services.getFlowList = [](std::vector<BillRow>& rows, const std::string&, const std::string&,
                               const std::string&, int pageIndex,
                               int pageSize) { return SampleBills(rows, pageIndex, pageSize); };
+    if (adjust) adjust(para, services);
     SettingsWindow window(services);
     window.OpenOnBillPage = page == 3;
     window.show();
@@ -76,6 +88,7 @@ QImage RenderPage(int page, const char* billType = "0") {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         }
     }
+    if (act) act(window);
     return GrabWidget(window);
 }
 
@@ -123,6 +136,44 @@ QImage RenderDaySlip() {
     return RenderPaper(BuildDaySlip(rows, "2026-12-17", "一号店", "2026-12-17 19:05:00").lines);
 }
 
+// The setup checks of the second page after a scan, a sound test without
+// the voice files, with a hot key POS programs use.
+QImage RenderPayChecks() {
+    const auto adjust = [](Settings& para, SettingsWindowServices& services) {
+        para.HotKeyMain = "Q";
+        services.playTestSound = [] { return std::string("缺少语音文件：wxPay.wav、1.wav"); };
+        services.autostartOn = [] { return true; };
+        services.setAutostart = [](bool) { return std::string("OK"); };
+    };
+    return RenderPage(1, adjust, [](SettingsWindow& window) {
+        window.eScanTest->setText(QStringLiteral("284567890123456789"));
+        window.ScanTestEntered();
+        window.BtnSoundTestClick();
+        while (window.SoundTestRunning()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    });
+}
+
+// The setup checks of the third page: a refused test slip, a serial watch
+// on a port that is not there.
+QImage RenderAdvancedChecks() {
+    const auto adjust = [](Settings& para, SettingsWindowServices& services) {
+        para.RcvComPort = "/dev/tillora-no-port";
+        services.printReceipt = [](const std::vector<std::string>&, const Settings&) {
+            return std::string("打印任务被拒绝：打印机“Receipt”已停用");
+        };
+    };
+    return RenderPage(2, adjust, [](SettingsWindow& window) {
+        window.BtnSerialWatchClick();
+        window.BtnPrintTestClick();
+    });
+}
+
+QImage RenderRestartQuestion() {
+    MessageDialog box;
+    SetUpRestartQuestion(box, QString::fromStdString(NextStartNotice({"注销当前账号"})));
+    return GrabWidget(box);
+}
+
 }  // namespace
 
 GalleryShots SettingsGalleryShots() {
@@ -131,7 +182,7 @@ GalleryShots SettingsGalleryShots() {
         {"settings_pay", [] { return RenderPage(1); }},
         {"settings_advanced", [] { return RenderPage(2); }},
         {"settings_bills", [] { return RenderPage(3); }},
-        {"settings_bills_alipay", [] { return RenderPage(3, "2"); }},
+        {"settings_bills_alipay", [] { return RenderPage(3, {}, {}, "2"); }},
         {"bills_refund_question", [] { return RenderRefundQuestion(); }},
         {"receipt_refund", [] { return RenderPaper(SampleReceipt({"SkCommand=ClearPay"})); }},
         {"receipt_reprint",
@@ -140,6 +191,9 @@ GalleryShots SettingsGalleryShots() {
                  SampleReceipt({"SkReprint=Y", "SkOrderNo=ReVav-10001-20261217185715"}));
          }},
         {"receipt_day_slip", [] { return RenderDaySlip(); }},
+        {"settings_pay_checks", RenderPayChecks},
+        {"settings_advanced_checks", RenderAdvancedChecks},
+        {"settings_restart_question", RenderRestartQuestion},
     };
 }
 

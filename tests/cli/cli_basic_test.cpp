@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "cli_runner.h"
@@ -74,9 +75,45 @@ TEST(CliBasic, SettingsSetRefusesValuesOutsideTheFieldWithItsRange) {
     for (const auto& c : cases) {
         TempAppDir dir;
         const auto refused = RunCli(GetAppPath(), {"settings", "set", "StoreName=x", c.assignment});
-        EXPECT_EQ(refused.exitCode, 2) << c.assignment;
+        EXPECT_EQ(refused.exitCode, 1) << c.assignment;
         EXPECT_NE(refused.err.find(c.named), std::string::npos) << refused.err;
         EXPECT_FALSE(std::filesystem::exists(dir.File("tillora.dat")));
+    }
+}
+
+TEST(CliBasic, SettingsSetMovesADamagedFileAsideAndSaves) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } damaged[] = {
+        {"random line", "q8Zx0/dGk1Lm+Yw==\r\n"},
+        {"another key", DesEncryptStr("V\t\t\tPC\tG\t", "8dk3!x2#") + "\r\n"},
+        {"binary", std::string("\x00\xff\x01\x80garbage\t\n", 14)},
+    };
+    for (const auto& c : damaged) {
+        TempAppDir dir;
+        std::ofstream(dir.File("tillora.dat"), std::ios::binary) << c.bytes;
+        const auto refused = RunCli(GetAppPath(), {"settings", "set", "KeyTimeOut=500"});
+        EXPECT_EQ(refused.exitCode, 1) << c.name;
+        EXPECT_EQ(ReadTestFile(dir.File("tillora.dat")), c.bytes) << "refused: file untouched";
+
+        const auto set = RunCli(GetAppPath(), {"settings", "set", "StoreName=小卖部"});
+        ASSERT_EQ(set.exitCode, 0) << c.name << ": " << set.err;
+        EXPECT_NE(set.out.find("moved_aside=" + dir.File("tillora.dat.damaged-")),
+                  std::string::npos)
+            << set.out;
+        EXPECT_TRUE(set.out.ends_with("status=OK\n"));
+        const auto shown = RunCli(GetAppPath(), {"settings", "show"});
+        EXPECT_NE(shown.out.find("\nStoreName=小卖部\n"), std::string::npos) << c.name;
+        EXPECT_NE(shown.out.find("\nKeyTimeOut=30\n"), std::string::npos) << c.name;
+        int aside = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(GetAppPath())) {
+            if (entry.path().filename().string().starts_with("tillora.dat.damaged-")) {
+                ++aside;
+                EXPECT_EQ(ReadTestFile(entry.path().string()), c.bytes) << "moved as it was";
+            }
+        }
+        EXPECT_EQ(aside, 1) << c.name;
     }
 }
 

@@ -148,12 +148,22 @@ TEST_F(PaymentDialogs, RefusedShowsTheServerMessageAndEscNeedsAnEmptyField) {
     std::deque<std::function<void(CustomerCodeDialog&)>> steps = {
         [&](CustomerCodeDialog& d) { Scan(d, "134567890123454000"); },
         [&](CustomerCodeDialog& d) {
-            // After the failure the code is still there; Esc does nothing.
-            EXPECT_EQ(d.CodeEdit->text(), "134567890123454000");
-            Esc(d);
-            EXPECT_TRUE(d.isVisible());
-            d.CodeEdit->clear();
-            Esc(d);
+            // After the refusal the field is empty and has the focus, so the
+            // customer's refreshed code is not appended to the refused one.
+            // This step may come while the failed collection is still
+            // returning: it acts once the field has been emptied.
+            auto* poll = new QTimer(&d);
+            QObject::connect(poll, &QTimer::timeout, &d, [&d, poll] {
+                if (!d.CodeEdit->text().isEmpty()) return;
+                poll->stop();
+                EXPECT_EQ(d.focusWidget(), d.CodeEdit);
+                QTest::keyClicks(d.CodeEdit, "13");
+                Esc(d);  // with text in the field Esc does nothing
+                EXPECT_TRUE(d.isVisible());
+                d.CodeEdit->clear();
+                Esc(d);
+            });
+            poll->start(5);
         },
     };
     const int result = Collect("3.00", [&](QWidget& modal) {

@@ -319,6 +319,8 @@ TEST(Settings, DamagedFileIsMovedAsideNotSavedOver) {
         DesEncryptStr("V\tx\t", "wrongkey") + "\r\n",
         DesEncryptStr(std::string(200, 'x') + "\t", FileKey()).substr(4) + "\r\n",
         DesEncryptStr("V" + std::string(30, '\t') + "x", FileKey()) + "\r\n",
+        // Another key whose garbage happens to be valid GBK without a control byte.
+        DesEncryptStr("V\t\t\tPC\tG\t", "8dk3!x2#") + "\r\n",
     };
     for (const std::string& content : damaged) {
         TempAppDir dir;

@@ -122,14 +122,27 @@ TEST(SettingsLists, HotKeysSerialPortsAndPrinters) {
     EXPECT_EQ(hotKeys[27].key, "F1");
     EXPECT_EQ(hotKeys[38].caption, "F12");
 
-    const std::vector<KeyCaption> ports =
-        SerialPortItems({"/dev/ttyUSB0", "COM3"}, {"/dev/pts/7", "", "/dev/ttyUSB0"});
+    // Ports present come first with their device, then the COM names and the
+    // stored ports, each once.
+    const std::vector<KeyCaption> ports = SerialPortItems(
+        {{"/dev/ttyUSB0", "USB-Serial Controller"}, {"COM3", " "}, {"/dev/ttyUSB0", "again"}},
+        {"/dev/pts/7", "", "/dev/ttyUSB0"});
     std::vector<std::string> keys;
     for (const KeyCaption& port : ports) keys.push_back(port.key);
     EXPECT_EQ(keys,
-              (std::vector<std::string>{"", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-                                        "COM8", "COM9", "/dev/ttyUSB0", "/dev/pts/7"}));
-    EXPECT_EQ(PrinterItems({"Receipt"}).back().caption, "Receipt");
+              (std::vector<std::string>{"", "/dev/ttyUSB0", "COM3", "COM1", "COM2", "COM4", "COM5",
+                                        "COM6", "COM7", "COM8", "COM9", "/dev/pts/7"}));
+    EXPECT_EQ(ports[1].caption, "/dev/ttyUSB0（USB-Serial Controller）");
+    EXPECT_EQ(ports[2].caption, "COM3");
+
+    // A stored printer that is not installed now stays, marked; an installed
+    // one or none adds nothing.
+    EXPECT_EQ(PrinterItems({"Receipt"}, "Receipt").back().caption, "Receipt");
+    EXPECT_EQ(PrinterItems({"Receipt"}, "").size(), 2u);
+    const std::vector<KeyCaption> printers = PrinterItems({"Receipt"}, "Kitchen");
+    ASSERT_EQ(printers.size(), 3u);
+    EXPECT_EQ(printers[2].key, "Kitchen");
+    EXPECT_EQ(printers[2].caption, "Kitchen（本机未安装）");
 }
 
 TEST(SettingsRestartNotice, OnlyARealRegionChangeCounts) {

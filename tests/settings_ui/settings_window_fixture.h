@@ -25,7 +25,9 @@ protected:
         services_.settingsFileName = dir_.File("tillora.dat");
         services_.versionText = "V20191121";
         services_.listPrinters = [] { return std::vector<std::string>{"Receipt"}; };
-        services_.listSerialPorts = [] { return std::vector<std::string>{"/dev/ttyUSB0"}; };
+        services_.listSerialPorts = [] {
+            return std::vector<SerialPortEntry>{{"/dev/ttyUSB0", "USB-Serial Controller"}};
+        };
         services_.showInfo = [this](const QString& text) {
             messages_.push_back(text.toStdString());
         };

@@ -110,7 +110,7 @@ TEST_F(SettingsWindowPages, ListsKeepStoredNamesAndOfferTheHotKeys) {
     EXPECT_EQ(window.eHotKeyMain->currentText(), "F5");
     EXPECT_EQ(window.eHotKeyMain->itemText(1), "Ctrl + A");
     EXPECT_EQ(window.eRcvComPort->Key(), "/dev/pts/9");
-    EXPECT_GE(window.eRcvComPort->findText("/dev/ttyUSB0"), 0);
+    EXPECT_EQ(window.eRcvComPort->itemText(1), "/dev/ttyUSB0（USB-Serial Controller）");
     EXPECT_EQ(window.ePrtDrvName->itemText(0), "未配置");
     EXPECT_EQ(window.ePrtDrvName->itemText(1), "Receipt");
     window.BtnSet->click();

@@ -56,6 +56,18 @@ public:
     }
 };
 
+// A settings window that, once shown, does what `save` does to the record
+// (as its "保存更改" would) and closes with OK.
+class SavingDialog : public QDialog {
+public:
+    SavingDialog(QWidget* parent, std::function<void()> save) : QDialog(parent) {
+        QTimer::singleShot(10, this, [this, save] {
+            save();
+            done(QDialog::Accepted);
+        });
+    }
+};
+
 class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -103,8 +115,15 @@ protected:
             dialogAmounts_.push_back(amount);
             return std::unique_ptr<QDialog>(new ScriptedDialog(parent, dialogResult_));
         };
+        services.paraSetDialog = [this](QWidget* parent, bool, std::function<void()> showMain) {
+            return std::unique_ptr<QDialog>(
+                new SavingDialog(parent, [this, showMain] { settingsSave_(showMain); }));
+        };
+        services.restartProgram = [this] { ++restarts_; };
         services.keyboardObserver = std::make_unique<FakeKeyboardObserver>();
-        services.hotKey = std::make_unique<FakeGlobalHotKey>();
+        auto hotKey = std::make_unique<FakeGlobalHotKey>();
+        hotKey_ = hotKey.get();
+        services.hotKey = std::move(hotKey);
         services.foregroundProcess = std::make_unique<FakeForegroundProcess>();
         services.windowActivator = std::make_unique<FakeWindowActivator>();
         form_ = std::make_unique<MainWindow>(std::move(services));
@@ -127,7 +146,18 @@ protected:
     std::function<void()> duringLogin_;
     std::atomic<int> logins_{0};
     int captureStarts_ = 0;
+    // What the settings window saves; it gets the window's "ShowMain".
+    std::function<void(const std::function<void()>& showMain)> settingsSave_;
+    int restarts_ = 0;
+    FakeGlobalHotKey* hotKey_ = nullptr;
     std::unique_ptr<MainWindow> form_;
+
+    void OpenSettingsFromMenu() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form_->AppReady(); }, 5000));
+        for (QAction* action : form_->Menu->actions()) {
+            if (action->text() == QStringLiteral("参数设置(&S)")) action->trigger();
+        }
+    }
 };
 
 TEST_F(MainWindowTest, KeypadAndKeysActOnlyAfterTheLogin) {
@@ -291,6 +321,62 @@ TEST_F(MainWindowTest, StartUpRemovesOnlyTheLegacyRecognitionFiles) {
     EXPECT_FALSE(std::filesystem::exists(appDir_ + "tessdata/eng.inttemp"));
     EXPECT_FALSE(std::filesystem::exists(appDir_ + "tessdata/eng.word-dawg"));
     EXPECT_TRUE(std::filesystem::exists(appDir_ + "tessdata/eng.traineddata"));
+}
+
+// A saved change of the amount source disarms the old source's amount at
+// once; a new hot key works at once; the region capture's "ShowMain" opens
+// no payment dialog.
+TEST_F(MainWindowTest, SavedSettingsAreTakenUpAtOnce) {
+    Settings stored;
+    stored.UserId = "10001";
+    stored.HotKeyMain = "Q";
+    SaveSettings(stored);
+    MakeForm();
+    ShowUntilLoggedIn();
+    form_->Floating()->HandleMessage(-1, "3.30");  // armed by the old source
+    settingsSave_ = [this](const std::function<void()>& showMain) {
+        showMain();
+        para_.SpyLdType = "G";
+        para_.SpSkAmt = "12.34";
+        para_.HotKeyMain = "F2";
+    };
+    OpenSettingsFromMenu();
+    EXPECT_TRUE(dialogAmounts_.empty());
+    EXPECT_EQ(para_.CurAmount, "12.34");
+    EXPECT_EQ(form_->Floating()->lbInfo->text(), "12.34");
+    EXPECT_EQ(hotKey_->registered, (HotKeySpec{false, 113}));
+    EXPECT_EQ(restarts_, 0);
+
+    settingsSave_ = [this](const std::function<void()>&) { para_.SpyLdType = "N"; };
+    OpenSettingsFromMenu();
+    EXPECT_EQ(para_.CurAmount, "0.00");
+    EXPECT_EQ(form_->Floating()->lbInfo->text(), "0.00");
+}
+
+// A log-off saved while the desk runs logged in counts from the next start:
+// said so, with a restart that closes the program for its new start.
+TEST_F(MainWindowTest, ChangeForTheNextStartOffersARestart) {
+    Settings stored;
+    stored.UserId = "10001";
+    SaveSettings(stored);
+    MakeForm();
+    ShowUntilLoggedIn();
+    QString notice;
+    int answer = 2;  // 稍后
+    settingsSave_ = [&](const std::function<void()>&) {
+        para_.UserId.clear();
+        para_.UserPass.clear();
+        AnswerNextModal(answer, &notice);  // the question after this window
+    };
+    OpenSettingsFromMenu();
+    EXPECT_EQ(notice.toStdString(), "以下更改重启后生效：注销当前账号。\n现在重启程序吗？");
+    EXPECT_EQ(restarts_, 0);
+    EXPECT_TRUE(form_->isVisible());
+
+    answer = 1;  // 立即重启
+    OpenSettingsFromMenu();
+    EXPECT_EQ(restarts_, 1);
+    EXPECT_FALSE(form_->isVisible());
 }
 
 // Capture mode "V" without its receiving port: the start-up says so and

@@ -109,5 +109,39 @@ TEST_F(SettingsE2eTest, SaveReachesTheFileAndLogOffWithCloseChangesNothing) {
     EXPECT_NE(Cli({"settings", "show"}).find("UserId=10001"), std::string::npos);
 }
 
+// A log-off saved while the desk runs logged in counts from the next start:
+// "立即重启" ends this instance and a new one of the same program folder
+// starts, past the one-instance guard.
+TEST_F(SettingsE2eTest, SavedLogOffRestartsTheProgram) {
+    const pid_t first =
+        desktop_.Spawn({std::string(TILLORA_BIN_DIR) + "/tillora", "--app-dir", sandbox_->appDir()},
+                       sandbox_->appDir() + "tillora-out.log");
+    const std::string main = DesktopSession::WaitWindow(kMainWindow);
+    ASSERT_NE(main, "");
+    ASSERT_TRUE(WaitUntil([this] {
+        return sandbox_->Log().find("user-login 10001 ok") != std::string::npos;
+    })) << sandbox_->Log();
+    std::this_thread::sleep_for(1s);
+
+    const std::string settings = OpenSettings(main);
+    ASSERT_NE(settings, "");
+    DesktopSession::ClickAt(settings, kLogOffX, kLogOffY);
+    const std::string confirm = DesktopSession::WaitWindow(kConfirm);
+    ASSERT_NE(confirm, "");
+    DesktopSession::Activate(confirm);
+    DesktopSession::Key("alt+o");
+    EXPECT_TRUE(WaitUntil([] { return !DesktopSession::WindowVisible(kConfirm); }));
+    DesktopSession::ClickAt(settings, kSaveX, kSaveY);
+    const std::string question = DesktopSession::WaitWindow("^重启后生效$");
+    ASSERT_NE(question, "") << "no restart offered";
+    DesktopSession::Activate(question);
+    DesktopSession::Key("alt+r");
+    int exitCode = -1;
+    EXPECT_TRUE(WaitUntil([&] { return DesktopSession::Ended(first, &exitCode); }));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_NE(DesktopSession::WaitWindow(kMainWindow), "") << "no new instance";
+    EXPECT_NE(Cli({"settings", "show"}).find("\nUserId=\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tillora::test
