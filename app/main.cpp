@@ -1,8 +1,13 @@
 // tillora: the cash-desk payment assistant.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QProcess>
 #include <QStringList>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "app/app_data.h"
 #include "app/app_services.h"
@@ -14,8 +19,30 @@
 #include "ui/system_message_box.h"
 #include "util/app_path.h"
 
+namespace {
+
+// Qt's own texts (standard buttons, file dialogs) in Chinese, from the
+// system's Qt translations (Debian: qt6-translations-l10n) or, beside the
+// program, a "translations" folder; English stays when neither has them.
+void LoadQtChinese(QTranslator& translator) {
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    const QString beside = QCoreApplication::applicationDirPath() + "/translations";
+    for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath), beside}) {
+        if (translator.load(chinese, "qtbase", "_", folder)) {
+            QCoreApplication::installTranslator(&translator);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Taken now: an update renames the running file away.
+    const QString programFile = QString::fromStdString(tillora::ExecutableFile());
+    QTranslator qtChinese;
+    LoadQtChinese(qtChinese);
     // The main window ends the program itself (the floating window stays).
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = QApplication::arguments();
@@ -24,8 +51,8 @@ int main(int argc, char** argv) {
     }
     QApplication::setApplicationName(tillora::kAppTitle);
 
-    tillora::InstanceChannel channel(tillora::kAppTitle);
-    if (tillora::CheckSingleInstance(tillora::kAppTitle, channel)) return 0;
+    auto channel = std::make_unique<tillora::InstanceChannel>(tillora::kAppTitle);
+    if (tillora::CheckSingleInstance(tillora::kAppTitle, *channel)) return 0;
     const tillora::ServiceConfigLoad config = tillora::CurrentServiceConfig();
     if (config.status != "OK") {
         tillora::SystemInfoBox(QString::fromStdString(config.status));
@@ -35,10 +62,19 @@ int main(int argc, char** argv) {
     tillora::AppData dataModule;
     tillora::MainWindow mainForm(tillora::MakeAppServices(dataModule));
     dataModule.SetDialogParent(&mainForm);
-    QObject::connect(&channel, &tillora::InstanceChannel::MainCmd, &mainForm,
+    QObject::connect(&dataModule, &tillora::AppData::CollectionEnded, &mainForm,
+                     &tillora::MainWindow::ShowCollectionResult);
+    QObject::connect(channel.get(), &tillora::InstanceChannel::MainCmd, &mainForm,
                      &tillora::MainWindow::MainCmd);
     mainForm.show();
     const int exitCode = QApplication::exec();
+    if (mainForm.RestartWanted()) {
+        // The new version takes over the one-instance guard, so it goes first.
+        channel.reset();
+        if (!QProcess::startDetached(programFile, args.mid(1))) {
+            tillora::SystemInfoBox(QStringLiteral("程序重新启动失败，请手动启动程序！"));
+        }
+    }
     // Start-up work cut short by the exit may still run: end without
     // tearing down what it uses.
     if (tillora::OffUiWorkAbandoned()) {

@@ -9,6 +9,7 @@
 #include "app/core/amount_entry.h"
 #include "app/core/scan_hook.h"
 #include "app/main_window_services.h"
+#include "payment/collect_outcome.h"
 #include "payment/payment_recovery.h"
 
 class QAction;
@@ -54,12 +55,18 @@ public:
 
     // WM_MAINCMD: "Fm_minsize" / "Fm_restore" (without regard to case).
     void MainCmd(const QString& text);
+    // A collection ended: its result on the floating window, and on this
+    // window while it is shown, for a few seconds.
+    void ShowCollectionResult(const CollectOutcome& outcome);
     void ExitClick();
     void CollectButtonClick();
     void PressKeypadKey(const std::string& name, const std::string& caption);
 
     std::string DisplayText() const { return entry_.DisplayText(); }
     bool AppReady() const { return appReady_; }
+    // An update was installed: the program ends and its new version is to be
+    // started in its place.
+    bool RestartWanted() const { return restartWanted_; }
     FloatingWindow* Floating() const { return floatingWindow_.get(); }
     const Settings& Para() const { return para_; }
     // The settings window is open (the OCR timer's ticks rest meanwhile).
@@ -70,6 +77,7 @@ public:
     QLabel* AmountLabel;
     QLabel* KeypadPanel;
     QLabel* PanelPop;
+    QLabel* ResultPanel;  // the last collection's result, for a few seconds
     ButtonGrid* Keypad;
     FlatButton* CollectButton;
     PopupMenu* Menu;
@@ -77,6 +85,7 @@ public:
     QTimer TimerLogIn;
     QTimer TimerNum;
     QTimer TimerPop;
+    QTimer TimerResult;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -102,6 +111,9 @@ private:
     void OpenSettings(bool billPage);
     void ShowStatus(const std::string& text, bool letPaint);
     void RemoveLegacyTessdata();
+    // Once at start: says so when voice announcements are on but cannot be
+    // heard. False when the program is ending meanwhile.
+    bool WarnIfVoiceUnheard();
     void StartAmountCapture();
     void ReleaseHookAndHotKey();
     bool LoggedIn() const { return !para_.LoginUserId.empty(); }
@@ -131,6 +143,7 @@ private:
     bool setupDone_ = false;
     bool appReady_ = false;
     bool exitAllowed_ = false;
+    bool restartWanted_ = false;
     bool settingsOpen_ = false;
     bool firstShowSeen_ = false;
     int popTicks_ = 0;

@@ -6,6 +6,7 @@
 #include "cli/commands_bills.h"
 #include "payclient/order_number.h"
 #include "payclient/pay_operations.h"
+#include "payment/collect_outcome.h"
 #include "payment/payment_code.h"
 #include "settings/account_api.h"
 #include "settings_ui/bill_rules.h"
@@ -63,6 +64,7 @@ int RunBarcode(const std::vector<std::string>& args) {
     const bool refused = result.status.rfind(kServerRefusedPrefix, 0) == 0;
     if (result.requestSent && result.paid != "y" && !refused) {
         if (result.status != "OK") std::cerr << result.status << '\n';
+        PrintValue("warning", UnconfirmedText(*amount, order, kCliUnsettledPlace));
         return kExitUnconfirmed;
     }
     return StatusExit(result.status);

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -413,6 +415,89 @@ std::string PopWindowAmount(const std::string& pop, const std::string& folder) {
     }
     TesseractPage page;
     return OcrImageAmount(folder + "pop.bmp", page).amount;
+}
+
+// Pictures of the floating window's text, one every 100 ms for `duration`.
+std::vector<QImage> PopFrames(const std::string& pop, std::chrono::milliseconds duration) {
+    const std::string shell = DesktopSession::Run({"xdotool", "getwindowgeometry", "--shell", pop});
+    auto value = [&shell](const std::string& key) {
+        const auto at = shell.find(key + "=");
+        return at == std::string::npos ? 0 : std::atoi(shell.c_str() + at + key.size() + 1);
+    };
+    const auto capture = CreateScreenCapture();
+    std::vector<QImage> frames;
+    for (auto end = std::chrono::steady_clock::now() + duration;
+         std::chrono::steady_clock::now() < end; Pause(100ms)) {
+        QImage frame;
+        if (CaptureScreenRect(*capture, value("X") + kPopLogoWidth, value("Y"),
+                              value("WIDTH") - kPopLogoWidth, value("HEIGHT"), frame) == "OK" &&
+            (frames.empty() || frames.back() != frame)) {
+            frames.push_back(frame);
+        }
+    }
+    return frames;
+}
+
+// The text of a picture as tesseract reads it in Chinese, without blanks.
+std::string ReadChinese(const QImage& frame, const std::string& folder) {
+    const std::string file = folder + "frame.png";
+    if (!frame.scaled(frame.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+             .save(QString::fromStdString(file))) {
+        return "";
+    }
+    std::string text =
+        DesktopSession::Run({"tesseract", file, "-", "-l", "chi_sim+eng", "--psm", "6"});
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
+    return text;
+}
+
+// The texts the floating window showed, in order.
+std::vector<std::string> ReadFrames(const std::vector<QImage>& frames, const std::string& folder) {
+    std::vector<std::string> texts;
+    for (const QImage& frame : frames) texts.push_back(ReadChinese(frame, folder));
+    return texts;
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& text : texts) all += "[" + text + "] ";
+    return all;
+}
+
+bool AnyContains(const std::vector<std::string>& texts, const std::vector<std::string>& parts) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+        return std::all_of(parts.begin(), parts.end(), [&](const std::string& part) {
+            return text.find(part) != std::string::npos;
+        });
+    });
+}
+
+// The cashier sees every result on the floating window: the paid one with
+// its amount and channel, the refused one with the server's reason; the
+// fixed amount armed for the next scan is back on it afterwards.
+TEST_F(AppE2eTest, FloatingWindowShowsEachResultThenTheArmedAmount) {
+    WriteSettings({"SpyLdType=G", "SpSkAmt=23.45", "UseWholeKeyHook=N", "HotKeyMain="});
+    ASSERT_NE(StartLoggedIn(), "");
+    const std::string pop = DesktopSession::WaitWindow(kPopWindow);
+    ASSERT_NE(pop, "");
+    const std::string folder = sandbox_->appDir();
+    ASSERT_TRUE(Settled(DialogActive)) << DesktopSession::ActiveWindowName();
+
+    Scan(kAlipayCode);
+    std::vector<std::string> shown = ReadFrames(PopFrames(pop, 5s), folder);
+    ASSERT_TRUE(WaitPaidCount(1)) << sandbox_->Log();
+    EXPECT_TRUE(AnyContains(shown, {"收款成功", "23.45", "支付宝"})) << Joined(shown);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "23.45") << Joined(shown);
+
+    // The dialog stays open for the next customer, whose code is refused.
+    ASSERT_TRUE(Settled(DialogActive)) << DesktopSession::ActiveWindowName();
+    Scan("134567890123454000");
+    shown = ReadFrames(PopFrames(pop, 5s), folder);
+    EXPECT_TRUE(AnyContains(shown, {"收款失败", "付款码已失效"})) << Joined(shown);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "23.45") << Joined(shown);
+    EXPECT_EQ(PaidTotals(), std::vector<std::string>({"23.45"}));
 }
 
 // OCR capture: the floating window follows the amount that a POS window
