@@ -429,9 +429,10 @@ std::vector<QImage> PopFrames(const std::string& pop, std::chrono::milliseconds 
     for (auto end = std::chrono::steady_clock::now() + duration;
          std::chrono::steady_clock::now() < end; Pause(100ms)) {
         QImage frame;
+        // One picture per look (background colour) is enough to read it.
         if (CaptureScreenRect(*capture, value("X") + kPopLogoWidth, value("Y"),
                               value("WIDTH") - kPopLogoWidth, value("HEIGHT"), frame) == "OK" &&
-            (frames.empty() || frames.back() != frame)) {
+            (frames.empty() || frames.back().pixel(1, 1) != frame.pixel(1, 1))) {
             frames.push_back(frame);
         }
     }
@@ -445,8 +446,9 @@ std::string ReadChinese(const QImage& frame, const std::string& folder) {
              .save(QString::fromStdString(file))) {
         return "";
     }
-    std::string text =
-        DesktopSession::Run({"tesseract", file, "-", "-l", "chi_sim+eng", "--psm", "6"});
+    // One thread: tesseract's thread pool crawls on a busy machine.
+    std::string text = DesktopSession::Run(
+        {"env", "OMP_THREAD_LIMIT=1", "tesseract", file, "-", "-l", "chi_sim+eng", "--psm", "6"});
     std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
     return text;
 }
