@@ -24,8 +24,10 @@ namespace {
 // Qt's own texts (standard buttons, file dialogs) in Chinese, from the
 // system's Qt translations (Debian: qt6-translations-l10n) or, beside the
 // program, a "translations" folder; English stays when neither has them.
+// Month and day names (calendars, file dates) follow the same locale.
 void LoadQtChinese(QTranslator& translator) {
     const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
     const QString beside = QCoreApplication::applicationDirPath() + "/translations";
     for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath), beside}) {
         if (translator.load(chinese, "qtbase", "_", folder)) {
