@@ -10,6 +10,7 @@
 #include <QImage>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/screen_capture.h"
 #include "pty_pair.h"
 #include "sandbox_process.h"
+#include "zip_builder.h"
 
 namespace tillora::test {
 namespace {
@@ -500,6 +502,50 @@ TEST_F(AppE2eTest, FloatingWindowShowsEachResultThenTheArmedAmount) {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), "23.45") << Joined(shown);
     EXPECT_EQ(PaidTotals(), std::vector<std::string>({"23.45"}));
+}
+
+// An installed update: once its message is answered the program ends and
+// its new version starts in its place, on the same program folder.
+TEST_F(AppE2eTest, InstalledUpdateStartsTheNewVersion) {
+    const std::string packageDir = sandbox_->appDir() + "package/";
+    std::filesystem::create_directories(packageDir);
+    // The new version only notes how it was started.
+    const std::string newVersion = "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/restarted.txt\"\n";
+    std::ofstream(packageDir + "package.zip", std::ios::binary)
+        << BuildZip({{"DeRavudo/tillora", newVersion}});
+    sandbox_ = std::make_unique<SandboxProcess>(std::vector<std::string>{
+        "--cloud-offer", "socket", "--cloud-package", packageDir + "package.zip"});
+    ASSERT_EQ(sandbox_->error(), "");
+    WriteSettings({"SpyLdType=N", "UseWholeKeyHook=N", "HotKeyMain="});
+    // A program of its own: the update replaces the running file.
+    const std::string program = sandbox_->appDir() + "tillora";
+    std::filesystem::copy_file(std::string(TILLORA_BIN_DIR) + "/tillora", program);
+    const pid_t old = desktop_.Spawn({program, "--app-dir", sandbox_->appDir()},
+                                     sandbox_->appDir() + "tillora-out.log");
+
+    const std::string message = DesktopSession::WaitWindow(kSkMessage, 30s);
+    ASSERT_NE(message, "") << "no message after the update\n" << sandbox_->Log();
+    EXPECT_FALSE(DesktopSession::Ended(old));
+    // Answered once it has the focus (keys before that are lost); Esc closes
+    // the message as its button does.
+    EXPECT_TRUE(WaitUntil([&] {
+        if (DesktopSession::WindowVisible(kSkMessage)) {
+            DesktopSession::Activate(message);
+            Pause(300ms);
+            DesktopSession::Key("Escape");
+        }
+        Pause(300ms);
+        return DesktopSession::Ended(old);
+    }));
+    std::string started;
+    EXPECT_TRUE(WaitUntil([&] {
+        std::ifstream file(sandbox_->appDir() + "restarted.txt");
+        std::getline(file, started);
+        return !started.empty();
+    })) << "the new version did not start: "
+        << DesktopSession::Run({"cat", sandbox_->appDir() + "tillora-out.log"});
+    EXPECT_EQ(started, "--app-dir " + sandbox_->appDir());
+    EXPECT_FALSE(LoggedIn());
 }
 
 // OCR capture: the floating window follows the amount that a POS window
