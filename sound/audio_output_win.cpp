@@ -1,5 +1,6 @@
-#include <mmsystem.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <mmsystem.h>
 
 #include "sound/voice_readiness.h"
 

@@ -41,11 +41,17 @@ bool ResultHold::Admit(const FloatingMessageResult& display, const Settings& par
     display_ = display;
     if (!holding_) return true;
     if (display.action != FloatingMessageResult::Action::ShowAmount ||
-        !IsNewAmount(display.labelText, para)) {
+        !IsNewAmount(display.labelText, para) || SameAmountShownBefore(display)) {
         return false;
     }
     holding_ = false;
     return true;
+}
+
+bool ResultHold::SameAmountShownBefore(const FloatingMessageResult& display) const {
+    return shownBefore_ && shownBefore_->action == FloatingMessageResult::Action::ShowAmount &&
+           ParseAmountCents(TrimText(shownBefore_->labelText)) ==
+               ParseAmountCents(TrimText(display.labelText));
 }
 
 std::optional<FloatingMessageResult> ResultHold::End() {

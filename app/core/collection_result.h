@@ -31,10 +31,14 @@ bool IsNewAmount(std::string_view amount, const Settings& para);
 // Keeps a collection's ending on the floating window for kResultShownMs.
 // What the messages ask to show meanwhile waits for its end, except a new
 // amount to collect, which ends it at once; the collection's own clearing
-// (no amount, 0.00, or the fixed amount coming back) waits.
+// (no amount, 0.00, or the fixed amount coming back) and the amount shown
+// before, sent again (the OCR capture re-reads the POS screen), wait.
 class ResultHold {
 public:
-    void Start() { holding_ = true; }
+    void Start() {
+        holding_ = true;
+        shownBefore_ = display_;
+    }
     bool Holding() const { return holding_; }
     // A display that a message asks for: true when it is shown now.
     bool Admit(const FloatingMessageResult& display, const Settings& para);
@@ -42,8 +46,11 @@ public:
     std::optional<FloatingMessageResult> End();
 
 private:
+    bool SameAmountShownBefore(const FloatingMessageResult& display) const;
+
     bool holding_ = false;
     std::optional<FloatingMessageResult> display_;
+    std::optional<FloatingMessageResult> shownBefore_;
 };
 
 }  // namespace tillora

@@ -54,8 +54,8 @@ TEST(CollectionResult, EachEndingReadsAsTheCashierNeedsIt) {
 }
 
 // After a collection the window clears itself (nothing, 0.00) or puts the
-// fixed amount back: that waits for the result's time. A new amount to
-// collect does not wait.
+// fixed amount back, and the OCR capture sends the amount on the POS screen
+// again: that waits for the result's time. A new amount does not wait.
 TEST(ResultHold, OnlyANewAmountCutsTheResultShort) {
     Settings fixedFive;
     fixedFive.SpyLdType = "G";
@@ -74,6 +74,7 @@ TEST(ResultHold, OnlyANewAmountCutsTheResultShort) {
         {"new amount", typed, {Action::ShowAmount, "36.80"}, true},
         {"new amount beside a fixed one", fixedFive, {Action::ShowAmount, "7"}, true},
         {"not an amount", typed, {Action::ShowAmount, "abc"}, false},
+        {"the amount shown before, again", typed, {Action::ShowAmount, "12.5"}, false},
     };
     for (const auto& c : cases) {
         ResultHold hold;
