@@ -1,6 +1,7 @@
 #include "app/app_data.h"
 
 #include <QApplication>
+#include <functional>
 
 #include "config/version.h"
 #include "payment/collect_payment.h"
@@ -30,13 +31,16 @@ public:
 
 class MsgBoxMessages : public PaymentMessages {
 public:
-    explicit MsgBoxMessages(QWidget* parent) : parent_(parent) {}
+    MsgBoxMessages(QWidget* parent, std::function<void(const CollectOutcome&)> onOutcome)
+        : parent_(parent), onOutcome_(std::move(onOutcome)) {}
     void ShowInfo(const std::string& text) override {
         ShowInfoMessage(QString::fromStdString(text), parent_);
     }
+    void ShowOutcome(const CollectOutcome& outcome) override { onOutcome_(outcome); }
 
 private:
     QWidget* parent_;
+    std::function<void(const CollectOutcome&)> onOutcome_;
 };
 
 }  // namespace
@@ -74,7 +78,8 @@ bool AppData::CollectPayment(const std::string& payType, const std::string& comm
     DialogCommandRunner runner(parent, *steps_, *waiter_);
     SoundVoice voice;
     PrinterReceipt receipt;
-    MsgBoxMessages messages(parent);
+    MsgBoxMessages messages(
+        parent, [this](const CollectOutcome& outcome) { emit CollectionEnded(outcome); });
     const CollectEnv env{runner, voice, receipt, messages, SystemClock()};
     const bool collected = tillora::CollectPayment(SettingsRecord, payType, command, customerCode,
                                                    amount, orderNo, env);

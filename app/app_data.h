@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cloud/cloud_client.h"
+#include "payment/collect_outcome.h"
 #include "settings/settings.h"
 
 class QWidget;
@@ -53,6 +54,11 @@ public:
     // Replaces the pay-server steps or the polling waits (tests).
     void SetPaySteps(std::shared_ptr<PaySteps> steps);
     void SetPollWaiter(std::shared_ptr<PollWaiter> waiter);
+
+signals:
+    // A barcode collection ended (paid, refused, unconfirmed or failed); sent
+    // before any message about it is shown.
+    void CollectionEnded(const tillora::CollectOutcome& outcome);
 
 private:
     QWidget* dialogParent_ = nullptr;

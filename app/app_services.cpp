@@ -11,6 +11,7 @@
 #include "payment/customer_code_dialog.h"
 #include "settings/account_api.h"
 #include "settings_ui/settings_window.h"
+#include "sound/voice_readiness.h"
 #include "util/app_path.h"
 #include "util/system_info.h"
 
@@ -34,6 +35,9 @@ MainWindowServices MakeAppServices(AppData& dataModule) {
         std::string amountInOut = amount;
         std::string orderNo;
         return dataModule.CollectPayment(payType, "AliBarcodePay", code, amountInOut, orderNo);
+    };
+    services.voiceReadiness = [] {
+        return VoiceReadinessWarning(MissingPaymentSounds(), AudioOutputAvailable());
     };
     services.customerCodeDialog = [&dataModule](QWidget* parent, const std::string& amount) {
         auto dialog = std::make_unique<CustomerCodeDialog>(

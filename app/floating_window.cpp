@@ -13,6 +13,7 @@
 #include "app/core/floating_message.h"
 #include "app/main_window.h"
 #include "app/menu_look.h"
+#include "app/result_look.h"
 #include "widgets/bgr_color.h"
 #include "widgets/popup_menu.h"
 #include "widgets/ui_font.h"
@@ -31,6 +32,8 @@ constexpr int kInfoPixelSize = 29;
 constexpr int kAmountPixelSize = 22;
 constexpr int kStatusPixelSize = 9;
 const char kInfoFace[] = "微软雅黑";
+constexpr int kResultLargestPixelSize = 18;
+constexpr int kResultSmallestPixelSize = 9;
 
 // The picture at the left: the program's mark, a light-blue tile with "¥".
 QPixmap LogoPicture() {
@@ -85,6 +88,9 @@ FloatingWindow::FloatingWindow(Settings& para, MainWindow& mainForm)
     Timer1.setInterval(kLeaveWatchMs);
     TimerDbClk.setInterval(kDoubleClickDelayMs);
     TimerDbClk.setSingleShot(true);
+    TimerResult.setInterval(kResultShownMs);
+    TimerResult.setSingleShot(true);
+    connect(&TimerResult, &QTimer::timeout, this, &FloatingWindow::EndResult);
     connect(&TimerTop, &QTimer::timeout, this, &FloatingWindow::TimerTopTimer);
     connect(&Timer1, &QTimer::timeout, this, &FloatingWindow::Timer1Timer);
     connect(&TimerDbClk, &QTimer::timeout, this, &FloatingWindow::ShowMainWindow);
@@ -117,12 +123,11 @@ void FloatingWindow::HandleMessage(int wParam, const std::string& text) {
     const FloatingMessageResult result = HandleFloatingMessage(para_, wParam, text);
     switch (result.action) {
         case FloatingMessageResult::Action::ShowAmount:
-            SetLabelLook(kAmountPixelSize, Qt::black, Qt::transparent);
-            lbInfo->setText(QString::fromStdString(result.labelText));
-            break;
         case FloatingMessageResult::Action::ShowStatus:
-            SetLabelLook(kStatusPixelSize, Qt::white, BgrColor(kStatusBackgroundBgr));
-            lbInfo->setText(QString::fromStdString(result.labelText));
+            if (hold_.Admit(result, para_)) {
+                TimerResult.stop();
+                ShowDisplay(result);
+            }
             break;
         case FloatingMessageResult::Action::ShowMainWindow:
             ShowMainWindow();
@@ -130,6 +135,38 @@ void FloatingWindow::HandleMessage(int wParam, const std::string& text) {
         case FloatingMessageResult::Action::None:
             break;
     }
+}
+
+void FloatingWindow::ShowDisplay(const FloatingMessageResult& display) {
+    lbInfo->setWordWrap(false);
+    if (display.action == FloatingMessageResult::Action::ShowStatus) {
+        SetLabelLook(kStatusPixelSize, Qt::white, BgrColor(kStatusBackgroundBgr));
+    } else {
+        SetLabelLook(kAmountPixelSize, Qt::black, Qt::transparent);
+    }
+    lbInfo->setText(QString::fromStdString(display.labelText));
+}
+
+void FloatingWindow::ShowResult(const CollectionResult& result) {
+    const QString text = QString::fromStdString(result.text);
+    const auto [textColor, background] = ResultColors(result.tone);
+    lbInfo->setWordWrap(true);
+    const QRect box = lbInfo->contentsRect().adjusted(2, 2, -2, -2);
+    SetLabelLook(FittingPixelSize(lbInfo->font(), text, box, kResultLargestPixelSize,
+                                  kResultSmallestPixelSize),
+                 textColor, background);
+    lbInfo->setText(text);
+    hold_.Start();
+    TimerResult.start();
+}
+
+void FloatingWindow::EndResult() {
+    if (const auto display = hold_.End()) {
+        ShowDisplay(*display);
+        return;
+    }
+    // Nothing was asked since the start: the window's first look.
+    ShowDisplay({FloatingMessageResult::Action::ShowAmount, "0.00"});
 }
 
 void FloatingWindow::ShowMainWindow() {

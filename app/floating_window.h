@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <string>
 
+#include "app/core/collection_result.h"
 #include "settings/settings.h"
 
 class QLabel;
@@ -31,6 +32,10 @@ public:
 
     // WM_POPINFO, handled synchronously: -1 amount, -2 "ShowMain", -3 status.
     void HandleMessage(int wParam, const std::string& text);
+    // A collection's ending, for kResultShownMs; then the amount (or status)
+    // asked for meanwhile comes back. A new amount ends it at once.
+    void ShowResult(const CollectionResult& result);
+    bool ShowingResult() const { return hold_.Holding(); }
     void ShowMainWindow();
     void SetHalfTrans(bool active);
     bool HalfActive() const { return halfActive_; }
@@ -41,6 +46,7 @@ public:
     QTimer TimerTop;
     QTimer Timer1;
     QTimer TimerDbClk;
+    QTimer TimerResult;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,9 +62,12 @@ private:
     void Timer1Timer();
     void TimerTopTimer();
     void SetLabelLook(int pixelSize, const QColor& textColor, const QColor& background);
+    void ShowDisplay(const FloatingMessageResult& display);
+    void EndResult();
 
     Settings& para_;
     MainWindow& mainForm_;
+    ResultHold hold_;
     bool halfActive_ = false;
     bool dragging_ = false;
     QPoint dragOffset_;

@@ -1,6 +1,10 @@
 // tillora: the cash-desk payment assistant.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QProcess>
 #include <QStringList>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -16,8 +20,32 @@
 #include "ui/system_message_box.h"
 #include "util/app_path.h"
 
+namespace {
+
+// Qt's own texts (standard buttons, file dialogs) in Chinese, from the
+// system's Qt translations (Debian: qt6-translations-l10n) or, beside the
+// program, a "translations" folder; English stays when neither has them.
+// Month and day names (calendars, file dates) follow the same locale.
+void LoadQtChinese(QTranslator& translator) {
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    const QString beside = QCoreApplication::applicationDirPath() + "/translations";
+    for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath), beside}) {
+        if (translator.load(chinese, "qtbase", "_", folder)) {
+            QCoreApplication::installTranslator(&translator);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Taken now: an update renames the running file away.
+    const QString programFile = QString::fromStdString(tillora::ExecutableFile());
+    QTranslator qtChinese;
+    LoadQtChinese(qtChinese);
     // The main window ends the program itself (the floating window stays).
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = QApplication::arguments();
@@ -36,9 +64,9 @@ int main(int argc, char** argv) {
     }
 
     bool restart = false;
-    const auto startAgain = [&channel] {
+    const auto startAgain = [&channel, &programFile] {
         channel.reset();
-        const std::string started = tillora::StartProgramAgain();
+        const std::string started = tillora::StartProgramAgain(programFile);
         if (started != "OK") tillora::SystemInfoBox(QString::fromStdString(started));
     };
     int exitCode = 0;
@@ -48,10 +76,14 @@ int main(int argc, char** argv) {
         services.restartProgram = [&restart] { restart = true; };
         tillora::MainWindow mainForm(std::move(services));
         dataModule.SetDialogParent(&mainForm);
+        QObject::connect(&dataModule, &tillora::AppData::CollectionEnded, &mainForm,
+                         &tillora::MainWindow::ShowCollectionResult);
         QObject::connect(&*channel, &tillora::InstanceChannel::MainCmd, &mainForm,
                          &tillora::MainWindow::MainCmd);
         mainForm.show();
         exitCode = QApplication::exec();
+        // After an update the new version takes over.
+        restart = restart || mainForm.RestartWanted();
         // Start-up work cut short by the exit may still run: end without
         // tearing down what it uses.
         if (tillora::OffUiWorkAbandoned()) {

@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "app/core/amount_value.h"
+#include "app/core/collection_result.h"
 #include "app/core/floating_message.h"
 #include "app/core/hot_key_table.h"
 #include "app/core/key_event_bridge.h"
@@ -17,6 +18,7 @@
 #include "app/instance/instance_channel.h"
 #include "app/menu_look.h"
 #include "app/program_restart.h"
+#include "app/result_look.h"
 #include "capture/display_interception.h"
 #include "capture/ocr_capture.h"
 #include "payment/collection_guard.h"
@@ -47,6 +49,8 @@ constexpr int kMargin = 16;
 constexpr int kPopTimerMs = 1000;
 constexpr int kUnsettledRoundMs = 3 * 60 * 1000;
 constexpr int kPopTicksShown = 3;
+constexpr int kResultPixelSize = 16;
+constexpr int kResultSmallestPixelSize = 10;
 // The activating click lands just below the title bar: a synthetic click on
 // the bar can leave the window manager moving the window with the keyboard
 // grabbed when the release outruns the press (X11).
@@ -86,6 +90,9 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     connect(&TimerLogIn, &QTimer::timeout, this, &MainWindow::TimerLogInTimer);
     connect(&TimerNum, &QTimer::timeout, this, [this] { entry_.TimerNumTimer(); });
     connect(&TimerPop, &QTimer::timeout, this, &MainWindow::TimerPopTimer);
+    TimerResult.setInterval(kResultShownMs);
+    TimerResult.setSingleShot(true);
+    connect(&TimerResult, &QTimer::timeout, this, [this] { ResultPanel->hide(); });
     TimerUnsettled.setInterval(kUnsettledRoundMs);
     connect(&TimerUnsettled, &QTimer::timeout, this, &MainWindow::TimerUnsettledTimer);
 
@@ -141,6 +148,15 @@ void MainWindow::BuildLayout() {
     KeypadPanel->setGeometry(kMargin, 40, kClientWidth - 2 * kMargin, 80);
     KeypadPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     KeypadPanel->setFocusPolicy(Qt::StrongFocus);
+
+    ResultPanel = new QLabel(PanelTop);
+    ResultPanel->setObjectName("ResultPanel");
+    // Over the amount's caption row, so the amount itself stays in view.
+    ResultPanel->setGeometry(kMargin, 6, kClientWidth - 2 * kMargin, 30);
+    ResultPanel->setAlignment(Qt::AlignCenter);
+    ResultPanel->setAutoFillBackground(true);
+    ResultPanel->setFont(UiFont("微软雅黑", kResultPixelSize));
+    ResultPanel->hide();
 
     Keypad = new ButtonGrid(this);
     Keypad->setGeometry(0, FramedWindow::kBarHeight + kPanelTopHeight, kClientWidth, kKeypadHeight);
@@ -317,8 +333,34 @@ void MainWindow::SendFloatingAmount(const std::string& amount) {
     if (floatingWindow_) floatingWindow_->HandleMessage(kPopAmount, amount);
 }
 
+void MainWindow::ShowCollectionResult(const CollectOutcome& outcome) {
+    const CollectionResult result = DescribeCollection(outcome);
+    if (floatingWindow_) floatingWindow_->ShowResult(result);
+    if (!isVisible() || isMinimized()) return;
+    const QString text = QString::fromStdString(result.text);
+    const auto [textColor, background] = ResultColors(result.tone);
+    QPalette look = ResultPanel->palette();
+    look.setColor(QPalette::WindowText, textColor);
+    look.setColor(QPalette::Window, background);
+    ResultPanel->setPalette(look);
+    QFont font = ResultPanel->font();
+    font.setPixelSize(FittingPixelSize(font, text, ResultPanel->contentsRect(), kResultPixelSize,
+                                       kResultSmallestPixelSize));
+    ResultPanel->setFont(font);
+    ResultPanel->setWordWrap(font.pixelSize() < kResultPixelSize);
+    ResultPanel->setText(text);
+    ResultPanel->show();
+    ResultPanel->raise();
+    TimerResult.start();
+}
+
 void MainWindow::ShowAmount(const std::string& displayText) {
     KeypadPanel->setText(QString::fromStdString(displayText));
+    // A new amount to collect: the last result has had its time.
+    if (IsNewAmount(displayText, para_)) {
+        TimerResult.stop();
+        ResultPanel->hide();
+    }
     SendFloatingAmount(displayText);
 }
 

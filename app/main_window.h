@@ -10,6 +10,7 @@
 #include "app/core/scan_hook.h"
 #include "app/core/settings_change.h"
 #include "app/main_window_services.h"
+#include "payment/collect_outcome.h"
 #include "payment/payment_recovery.h"
 
 class QAction;
@@ -55,12 +56,18 @@ public:
 
     // WM_MAINCMD: "Fm_minsize" / "Fm_restore" (without regard to case).
     void MainCmd(const QString& text);
+    // A collection ended: its result on the floating window, and on this
+    // window while it is shown, for a few seconds.
+    void ShowCollectionResult(const CollectOutcome& outcome);
     void ExitClick();
     void CollectButtonClick();
     void PressKeypadKey(const std::string& name, const std::string& caption);
 
     std::string DisplayText() const { return entry_.DisplayText(); }
     bool AppReady() const { return appReady_; }
+    // An update was installed: the program ends and its new version is to be
+    // started in its place.
+    bool RestartWanted() const { return restartWanted_; }
     FloatingWindow* Floating() const { return floatingWindow_.get(); }
     const Settings& Para() const { return para_; }
     // The settings window is open (the OCR timer's ticks rest meanwhile).
@@ -71,6 +78,7 @@ public:
     QLabel* AmountLabel;
     QLabel* KeypadPanel;
     QLabel* PanelPop;
+    QLabel* ResultPanel;  // the last collection's result, for a few seconds
     ButtonGrid* Keypad;
     FlatButton* CollectButton;
     PopupMenu* Menu;
@@ -78,6 +86,7 @@ public:
     QTimer TimerLogIn;
     QTimer TimerNum;
     QTimer TimerPop;
+    QTimer TimerResult;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -103,6 +112,9 @@ private:
     void OpenSettings(bool billPage);
     void ShowStatus(const std::string& text, bool letPaint);
     void RemoveLegacyTessdata();
+    // Once at start: says so when voice announcements are on but cannot be
+    // heard. False when the program is ending meanwhile.
+    bool WarnIfVoiceUnheard();
     void StartAmountCapture();
     void ReleaseHookAndHotKey();
     bool LoggedIn() const { return !para_.LoginUserId.empty(); }
@@ -138,6 +150,7 @@ private:
     bool setupDone_ = false;
     bool appReady_ = false;
     bool exitAllowed_ = false;
+    bool restartWanted_ = false;
     bool settingsOpen_ = false;
     bool firstShowSeen_ = false;
     int popTicks_ = 0;

@@ -46,6 +46,9 @@ struct MainWindowServices {
     // A customer-code dialog for `amount`; modal result 1 means paid.
     std::function<std::unique_ptr<QDialog>(QWidget* parent, const std::string& amount)>
         customerCodeDialog;
+    // Blocking: with voice announcements on, what keeps them from being heard
+    // (missing sound files, no audio output); empty when nothing does.
+    std::function<std::string()> voiceReadiness;
     // Opens the OCR capture source; shows its own errors.
     std::function<void()> startAmountCapture;
     // The settings window, on the bill page when asked; `showMain` brings the

@@ -34,6 +34,7 @@ const char kNoUserText[] = "尚未设置用户信息:(";
 const char kNoUserMessage[] = "尚未设置用户信息:( \r\n请在参数设置-基本信息中设置！";
 const char kLoginFailedText[] = "登录失败！";
 const char kUpdateInstalledText[] = "程序更新完成！更新内容将在下次启动程序时生效！";
+const char kRestartLine[] = "\r\n点击确定后程序将自动重新启动。";
 
 // Recognition data of an older layout; the OCR reads the current file.
 const char* const kLegacyTessdataFiles[] = {"eng.DangAmbigs", "eng.freq-dawg", "eng.inttemp",
@@ -120,11 +121,15 @@ void MainWindow::TimerConDbTimer() {
         } else if (update->status != "OK") {
             throw std::runtime_error(update->status);
         } else if (update->installed) {
-            throw std::runtime_error(kUpdateInstalledText);
+            // The till is never left without its program: the new version
+            // starts once this one has ended (see main).
+            restartWanted_ = true;
+            throw std::runtime_error(std::string(kUpdateInstalledText) + kRestartLine);
         }
         RemoveLegacyTessdata();
         appReady_ = true;
         StartAmountCapture();
+        if (!WarnIfVoiceUnheard()) return;  // exit was confirmed meanwhile
         TimerLogIn.start();
         KeypadPanel->setFocus();
     } catch (const std::exception& e) {
@@ -132,6 +137,14 @@ void MainWindow::TimerConDbTimer() {
         exitAllowed_ = true;
         close();
     }
+}
+
+bool MainWindow::WarnIfVoiceUnheard() {
+    if (para_.NetPaySound != "Y" || !services_.voiceReadiness) return true;
+    const std::optional<std::string> warning = RunOffUiThread(services_.voiceReadiness);
+    if (!warning || exitAllowed_) return false;
+    if (!warning->empty()) ShowInfoMessage(QString::fromStdString(*warning), this);
+    return true;
 }
 
 void MainWindow::RemoveLegacyTessdata() {

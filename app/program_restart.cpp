@@ -23,10 +23,10 @@ bool AskRestart(const std::string& notice, QWidget* parent) {
     return box.exec() == MessageDialog::kModalOk;
 }
 
-std::string StartProgramAgain() {
+std::string StartProgramAgain(const QString& programFile) {
     const QStringList args = QCoreApplication::arguments().mid(1);
-    if (QProcess::startDetached(QCoreApplication::applicationFilePath(), args)) return "OK";
-    return "程序未能重新启动，请手动启动 " + QCoreApplication::applicationFilePath().toStdString();
+    if (QProcess::startDetached(programFile, args)) return "OK";
+    return "程序未能重新启动，请手动启动 " + programFile.toStdString();
 }
 
 }  // namespace tillora

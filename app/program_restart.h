@@ -15,9 +15,10 @@ void SetUpRestartQuestion(MessageDialog& box, const QString& notice);
 // Asks it over `parent`; true for "立即重启(&R)".
 bool AskRestart(const std::string& notice, QWidget* parent);
 
-// Starts this program again, detached, with the arguments it was started
-// with. Call after the one-instance guard has been let go, so the new one
-// may take it. "OK" or why not.
-std::string StartProgramAgain();
+// Starts `programFile` (the program's path as taken at start: an update
+// renames the running file away) detached, with the arguments this run was
+// started with. Call after the one-instance guard has been let go, so the
+// new one may take it. "OK" or why not.
+std::string StartProgramAgain(const QString& programFile);
 
 }  // namespace tillora

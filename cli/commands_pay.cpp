@@ -5,6 +5,7 @@
 #include "cli/cli_command.h"
 #include "payclient/order_number.h"
 #include "payclient/pay_operations.h"
+#include "payment/collect_outcome.h"
 #include "payment/payment_code.h"
 #include "settings/account_api.h"
 #include "util/amount_text.h"
@@ -60,6 +61,7 @@ int RunBarcode(const std::vector<std::string>& args) {
     const bool refused = result.status.rfind(kServerRefusedPrefix, 0) == 0;
     if (result.requestSent && result.paid != "y" && !refused) {
         if (result.status != "OK") std::cerr << result.status << '\n';
+        PrintValue("warning", UnconfirmedText(*amount, order, kCliUnsettledPlace));
         return kExitUnconfirmed;
     }
     return StatusExit(result.status);

@@ -9,6 +9,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/commands_pay.h"
+#include "payment/collect_outcome.h"
 #include "payment/collect_payment.h"
 #include "payment/payment_code.h"
 #include "print/receipt_printer.h"
@@ -192,6 +193,9 @@ int Report(const Collected& c) {
     PrintValue("amount", c.amount);
     PrintValue("received", c.received);
     for (const std::string& warning : c.warnings) PrintValue("warning", warning);
+    if (c.unconfirmed) {
+        PrintValue("warning", UnconfirmedText(c.amount, c.outTradeNo, kCliUnsettledPlace));
+    }
     if (c.ok) return kExitOk;
     return c.unconfirmed ? kExitUnconfirmed : kExitFailure;
 }

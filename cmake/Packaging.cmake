@@ -31,9 +31,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the libraries do not name: the X11 platform plugin, CJK fonts for the
-# windows and receipts, the OCR data and the printing client (the sound
-# server's client library comes with the sound player).
+# windows and receipts, the OCR data, the printing client and Qt's Chinese
+# texts for standard dialogs (the sound server's client library comes with the
+# sound player).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-wqy-microhei | fonts-noto-cjk, tesseract-ocr-eng, cups-client")
+    "qt6-qpa-plugins, fonts-wqy-microhei | fonts-noto-cjk, tesseract-ocr-eng, cups-client, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, cups")
 include(CPack)

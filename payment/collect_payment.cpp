@@ -28,9 +28,9 @@ std::string ReceiptTime(const Clock& clock) {
 
 // The command through the runner; throws its failure message.
 void RunCommand(const Settings& settings, const std::string& payType, const std::string& command,
-                const std::string& customerCode, std::string& amount, std::string& received,
-                std::string& orderNo, std::string& warning, const CollectEnv& env) {
-    const std::string outTradeNo = MakeOutTradeNo(settings.UserId, env.clock);
+                const std::string& customerCode, const std::string& outTradeNo, std::string& amount,
+                std::string& received, std::string& orderNo, std::string& warning,
+                const CollectEnv& env) {
     const PayEndpoints urls = BuildPayUrlDef("");
     const PaymentRecord record = MakeCollectTranPara(settings, customerCode, outTradeNo);
     const std::string result = env.runner.RunPaymentCommand(payType, command, urls, record, amount,
@@ -55,6 +55,24 @@ std::string FollowUp(const Settings& settings, const std::string& command, int k
         if (printed != "OK") return "小票打印失败：" + printed;
     }
     return {};
+}
+
+// The barcode collection's ending, told before any message about it.
+void TellOutcome(const std::string& command, const std::string& result, int kind,
+                 const std::string& amount, const std::string& received,
+                 const std::string& outTradeNo, const CollectEnv& env) {
+    if (!SameTextNoCase(command, "AliBarcodePay")) return;
+    CollectOutcome outcome;
+    outcome.ending = CollectEnding(result);
+    outcome.kind = kind;
+    outcome.amount = NormaliseAmountText(amount).value_or(amount);
+    if (outcome.ending == CollectOutcome::Ending::Paid) {
+        outcome.received = NormaliseAmountText(received).value_or("");
+    } else {
+        outcome.reason = RefusalReason(result);
+    }
+    outcome.outTradeNo = outTradeNo;
+    env.messages.ShowOutcome(outcome);
 }
 
 }  // namespace
@@ -95,15 +113,25 @@ bool CollectPayment(const Settings& settings, const std::string& payType,
     const CollectionScope scope;
     if (!scope.Entered()) return false;  // another collection is running
     const int kind = CollectKind(payType, command, customerCode);
+    const std::string askedAmount = amount;
+    std::string outTradeNo;
     std::string received;
     std::string warning;
     try {
-        RunCommand(settings, payType, command, customerCode, amount, received, orderNo, warning,
-                   env);
+        outTradeNo = MakeOutTradeNo(settings.UserId, env.clock);
+        RunCommand(settings, payType, command, customerCode, outTradeNo, amount, received, orderNo,
+                   warning, env);
     } catch (const std::exception& e) {
-        if (*e.what() != '\0') env.messages.ShowInfo(e.what());
+        const std::string result = e.what();
+        TellOutcome(command, result, kind, askedAmount, "", outTradeNo, env);
+        if (CollectEnding(result) == CollectOutcome::Ending::Unconfirmed) {
+            env.messages.ShowInfo(UnconfirmedText(askedAmount, outTradeNo, kUnsettledWindowPlace));
+        } else if (!result.empty()) {
+            env.messages.ShowInfo(result);
+        }
         return false;
     }
+    TellOutcome(command, "OK", kind, amount, received, outTradeNo, env);
     // The payment went through: nothing after this turns it into a failure.
     std::string followUp;
     try {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "payment/collect_outcome.h"
 #include "payment/command_runner.h"
 #include "settings/settings.h"
 #include "util/clock.h"
@@ -32,6 +33,9 @@ public:
     // Something went wrong beside a payment that is paid all the same (voice,
     // receipt, record, reported amounts). Shown like information by default.
     virtual void ShowWarning(const std::string& text) { ShowInfo(text); }
+    // How a barcode collection ended, told before any message about it so a
+    // screen can show it while the message waits for the cashier.
+    virtual void ShowOutcome(const CollectOutcome& outcome) { (void)outcome; }
 };
 
 struct CollectEnv {
@@ -57,7 +61,10 @@ int CollectKind(const std::string& payType, const std::string& command,
 // command succeeded the answer is true whatever follows: a voice or receipt
 // failure, like the runner's own warning, goes to `messages` as a warning.
 // `amount` and `orderNo` change only on success of the command. While another
-// collection runs nothing is done and the answer is false.
+// collection runs nothing is done and the answer is false. A barcode
+// collection ("AliBarcodePay") tells its ending to `messages` first; an
+// unconfirmed one is shown with its amount, order number and where to follow
+// it up.
 bool CollectPayment(const Settings& settings, const std::string& payType,
                     const std::string& command, const std::string& customerCode,
                     std::string& amount, std::string& orderNo, const CollectEnv& env);

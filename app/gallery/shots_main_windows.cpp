@@ -54,6 +54,28 @@ QImage RenderPop(int wParam, const std::string& text) {
     return GrabWidget(pop);
 }
 
+CollectOutcome Outcome(CollectOutcome::Ending ending, const std::string& received,
+                       const std::string& reason) {
+    CollectOutcome outcome;
+    outcome.ending = ending;
+    outcome.kind = 1;  // Alipay
+    outcome.amount = "23.45";
+    outcome.received = received;
+    outcome.reason = reason;
+    outcome.outTradeNo = "ReVav-10001-20261217093015";
+    return outcome;
+}
+
+// A collection's result on the floating window (`main` false) or on the
+// main window.
+QImage RenderResult(const CollectOutcome& outcome, bool main) {
+    Settings para;
+    MainWindow form(DrawingServices(para));
+    GrabWidget(form);
+    form.ShowCollectionResult(outcome);
+    return main ? form.grab().toImage() : GrabWidget(*form.Floating());
+}
+
 // A menu of the running windows popped up, its first item under the mouse.
 template <class PickMenu>
 QImage RenderWindowMenu(PickMenu pick) {
@@ -85,6 +107,26 @@ GalleryShots MainWindowGalleryShots() {
          }},
         {"pop_window_amount", [] { return RenderPop(-1, "12.50"); }},
         {"pop_window_status", [] { return RenderPop(-3, "正在检查更新..."); }},
+        {"pop_window_paid",
+         [] { return RenderResult(Outcome(CollectOutcome::Ending::Paid, "23.45", ""), false); }},
+        {"pop_window_paid_received_less",
+         [] { return RenderResult(Outcome(CollectOutcome::Ending::Paid, "20.00", ""), false); }},
+        {"pop_window_refused",
+         [] {
+             return RenderResult(Outcome(CollectOutcome::Ending::Refused, "",
+                                         "付款码已失效，请顾客刷新付款码后重试"),
+                                 false);
+         }},
+        {"pop_window_unconfirmed",
+         [] { return RenderResult(Outcome(CollectOutcome::Ending::Unconfirmed, "", ""), false); }},
+        {"main_window_paid",
+         [] { return RenderResult(Outcome(CollectOutcome::Ending::Paid, "20.00", ""), true); }},
+        {"main_window_refused",
+         [] {
+             return RenderResult(Outcome(CollectOutcome::Ending::Refused, "",
+                                         "付款码已失效，请顾客刷新付款码后重试"),
+                                 true);
+         }},
         {"main_window_menu",
          [] { return RenderWindowMenu([](MainWindow& form) { return form.Menu; }); }},
         {"pop_window_menu",

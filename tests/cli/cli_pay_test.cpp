@@ -76,6 +76,8 @@ TEST_F(CliPay, PendingIsUnconfirmedUntilCancelled) {
     auto v = test::CliValues(pending);
     EXPECT_EQ(v["status"], "OK");
     EXPECT_EQ(v["paid"], "n");
+    EXPECT_NE(v["warning"].find("¥8.00，订单号 ReVav-10001-2，"), std::string::npos)
+        << v["warning"];
     EXPECT_NE(sandbox_.Log().find("/pay/Saobei.ashx"), std::string::npos)
         << "channel S, Alipay: LA";
 

@@ -143,6 +143,11 @@ TEST_F(CliPayment, UnconfirmedExitsThreeOrIsCancelled) {
     EXPECT_EQ(v["status"], "unconfirmed");
     EXPECT_TRUE(v["trade_no"].starts_with("TS"));
     EXPECT_NE(open.err.find("正在检查付款信息(5)"), std::string::npos);
+    // What to do about it: the amount, the order number, where to follow it up.
+    const std::string& warning = v["warning"];
+    EXPECT_NE(warning.find("¥2.00"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("订单号 " + v["order"]), std::string::npos) << warning;
+    EXPECT_NE(warning.find("tillora-cli unsettled"), std::string::npos) << warning;
 
     const CliRun cancelled =
         Cli({"pay", "--amount", "2.00", "--code", "134567890123453001", "--cancel-unconfirmed"});

@@ -2,6 +2,8 @@
 
 #include "local_time_point.h"
 #include "payment/collect_payment.h"
+#include "payment/payment_code.h"
+#include "payment/payment_command.h"
 #include "temp_app_dir.h"
 
 namespace tillora {
@@ -67,6 +69,12 @@ struct Recorder : PaymentVoice, PaymentReceipt, PaymentMessages {
     }
     void ShowInfo(const std::string& text) override { shown.push_back(text); }
     void ShowWarning(const std::string& text) override { warned.push_back(text); }
+    void ShowOutcome(const CollectOutcome& outcome) override {
+        outcomes.push_back(outcome);
+        messagesBeforeOutcome += shown.size() + warned.size();
+    }
+    std::vector<CollectOutcome> outcomes;
+    std::size_t messagesBeforeOutcome = 0;
 };
 
 Settings DemoSettings() {
@@ -258,6 +266,69 @@ TEST(CollectPayment, FailuresAfterThePaymentAreWarningsBesideIt) {
         EXPECT_EQ(f.rec.announced[0].first, c.spoken) << c.name;
         EXPECT_EQ(f.orderNo, "SRV-42") << c.name;
         EXPECT_EQ(f.amount, "12.50") << c.name;
+    }
+}
+
+// The ending of a barcode collection is told once, before any message, with
+// what the cashier needs to see of it.
+TEST(CollectPayment, TellsHowTheCollectionEnded) {
+    using Ending = CollectOutcome::Ending;
+    const struct {
+        const char* name;
+        std::string result;
+        std::string received;
+        Ending ending;
+        std::string outcomeReceived;
+        std::string reason;
+    } cases[] = {
+        {"paid", "OK", "12.3", Ending::Paid, "12.30", ""},
+        {"paid, received unknown", "OK", "", Ending::Paid, "", ""},
+        {"refused", "SvrErr:付款码已失效", "", Ending::Refused, "", "付款码已失效"},
+        {"refused, no message", "svrerr:", "", Ending::Refused, "", "付款被服务器拒绝"},
+        {"unconfirmed", kPaymentUnsettled, "", Ending::Unconfirmed, "", kPaymentUnsettled},
+        {"not paid", kNotPaidCancelled, "", Ending::Failed, "", kNotPaidCancelled},
+        {"no connection", "连接到服务器失败(refused)", "", Ending::Failed, "",
+         "连接到服务器失败(refused)"},
+    };
+    for (const auto& c : cases) {
+        CollectFixture f;
+        f.amount = "12.5";
+        f.runner.result = c.result;
+        f.runner.receivedOut = c.received;
+        f.Collect(DemoSettings(), "A", "AliBarcodePay", kAlipayCode);
+        ASSERT_EQ(f.rec.outcomes.size(), 1u) << c.name;
+        const CollectOutcome& told = f.rec.outcomes[0];
+        EXPECT_EQ(told.ending, c.ending) << c.name;
+        EXPECT_EQ(told.kind, kCodeAlipay) << c.name;
+        EXPECT_EQ(told.amount, "12.50") << c.name;
+        EXPECT_EQ(told.received, c.outcomeReceived) << c.name;
+        EXPECT_EQ(told.reason, c.reason) << c.name;
+        EXPECT_EQ(told.outTradeNo, "ReVav-10086-20261216090507") << c.name;
+        EXPECT_EQ(f.rec.messagesBeforeOutcome, 0u) << c.name;
+    }
+}
+
+// An unconfirmed ending says the amount, the order number and where it is
+// followed up, instead of leaving the cashier with a bare "not confirmed".
+TEST(CollectPayment, UnconfirmedEndingSaysWhatToDo) {
+    CollectFixture f;
+    f.amount = "8";
+    f.runner.result = kPaymentUnsettled;
+    EXPECT_FALSE(f.Collect(DemoSettings(), "W", "AliBarcodePay", kWeChatCode));
+    ASSERT_EQ(f.rec.shown.size(), 1u);
+    const std::string& shown = f.rec.shown[0];
+    EXPECT_NE(shown.find("付款结果未确认"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("¥8.00"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("ReVav-10086-20261216090507"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("“未确认交易”"), std::string::npos) << shown;
+}
+
+TEST(CollectPayment, BillChecksAndRefundsTellNoCollectionEnding) {
+    for (const char* command : {"CheckPay", "ClearPay"}) {
+        CollectFixture f;
+        f.orderNo = "SRV-7";
+        f.Collect(DemoSettings(), "W", command, "");
+        EXPECT_TRUE(f.rec.outcomes.empty()) << command;
     }
 }
 

@@ -413,7 +413,10 @@ TEST_F(PaymentDialogs, FailedCancellationKeepsTheCheckDialogOpen) {
     });
     EXPECT_TRUE(keptOpen);
     ASSERT_EQ(shown_.size(), 2u);
-    EXPECT_EQ(shown_[1], kPaymentUnsettled);
+    // Unconfirmed: the amount, the order number and where to follow it up.
+    EXPECT_TRUE(shown_[1].starts_with("付款结果未确认")) << shown_[1];
+    EXPECT_NE(shown_[1].find("¥5.00，订单号 ReVav-10001-"), std::string::npos) << shown_[1];
+    EXPECT_NE(shown_[1].find("“未确认交易”"), std::string::npos) << shown_[1];
     EXPECT_EQ(Markers(), 1);
 }
 

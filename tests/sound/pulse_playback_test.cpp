@@ -11,6 +11,7 @@
 #include "cli_runner.h"
 #include "pulse_server.h"
 #include "sound/sound_list.h"
+#include "sound/voice_readiness.h"
 #include "sound/wav_player.h"
 #include "temp_app_dir.h"
 
@@ -55,6 +56,16 @@ TEST_F(PulsePlayback, PlaysAWavFileToTheSinkAndReturnsWhenDone) {
     test::SinkRecorder quiet(pulse_.Dir() + "/quiet.raw");
     EXPECT_FALSE(player->play(appDir_.File("missing.wav")));
     EXPECT_LT(quiet.Stop(), 1.0);
+}
+
+// The start-up's check: a sound server that takes a playback stream is an
+// output; without one the cashier is warned.
+TEST_F(PulsePlayback, AudioOutputIsFoundOnlyWhereASoundServerAnswers) {
+    EXPECT_TRUE(AudioOutputAvailable());
+    const std::string server = std::getenv("PULSE_SERVER");
+    setenv("PULSE_SERVER", ("unix:" + pulse_.Dir() + "/no-such-socket").c_str(), 1);
+    EXPECT_FALSE(AudioOutputAvailable());
+    setenv("PULSE_SERVER", server.c_str(), 1);
 }
 
 // The generated voice files are readable by the player's decoder, and a

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -21,6 +24,7 @@
 #include "platform/screen_capture.h"
 #include "pty_pair.h"
 #include "sandbox_process.h"
+#include "zip_builder.h"
 
 namespace tillora::test {
 namespace {
@@ -413,6 +417,135 @@ std::string PopWindowAmount(const std::string& pop, const std::string& folder) {
     }
     TesseractPage page;
     return OcrImageAmount(folder + "pop.bmp", page).amount;
+}
+
+// Pictures of the floating window's text, one every 100 ms for `duration`.
+std::vector<QImage> PopFrames(const std::string& pop, std::chrono::milliseconds duration) {
+    const std::string shell = DesktopSession::Run({"xdotool", "getwindowgeometry", "--shell", pop});
+    auto value = [&shell](const std::string& key) {
+        const auto at = shell.find(key + "=");
+        return at == std::string::npos ? 0 : std::atoi(shell.c_str() + at + key.size() + 1);
+    };
+    const auto capture = CreateScreenCapture();
+    std::vector<QImage> frames;
+    for (auto end = std::chrono::steady_clock::now() + duration;
+         std::chrono::steady_clock::now() < end; Pause(100ms)) {
+        QImage frame;
+        // One picture per look (background colour) is enough to read it.
+        if (CaptureScreenRect(*capture, value("X") + kPopLogoWidth, value("Y"),
+                              value("WIDTH") - kPopLogoWidth, value("HEIGHT"), frame) == "OK" &&
+            (frames.empty() || frames.back().pixel(1, 1) != frame.pixel(1, 1))) {
+            frames.push_back(frame);
+        }
+    }
+    return frames;
+}
+
+// The text of a picture as tesseract reads it in Chinese, without blanks.
+std::string ReadChinese(const QImage& frame, const std::string& folder) {
+    const std::string file = folder + "frame.png";
+    if (!frame.scaled(frame.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+             .save(QString::fromStdString(file))) {
+        return "";
+    }
+    // One thread: tesseract's thread pool crawls on a busy machine.
+    std::string text = DesktopSession::Run(
+        {"env", "OMP_THREAD_LIMIT=1", "tesseract", file, "-", "-l", "chi_sim+eng", "--psm", "6"});
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
+    return text;
+}
+
+// The texts the floating window showed, in order.
+std::vector<std::string> ReadFrames(const std::vector<QImage>& frames, const std::string& folder) {
+    std::vector<std::string> texts;
+    for (const QImage& frame : frames) texts.push_back(ReadChinese(frame, folder));
+    return texts;
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& text : texts) all += "[" + text + "] ";
+    return all;
+}
+
+bool AnyContains(const std::vector<std::string>& texts, const std::vector<std::string>& parts) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+        return std::all_of(parts.begin(), parts.end(), [&](const std::string& part) {
+            return text.find(part) != std::string::npos;
+        });
+    });
+}
+
+// The cashier sees every result on the floating window: the paid one with
+// its amount and channel, the refused one with the server's reason; the
+// fixed amount armed for the next scan is back on it afterwards.
+TEST_F(AppE2eTest, FloatingWindowShowsEachResultThenTheArmedAmount) {
+    WriteSettings({"SpyLdType=G", "SpSkAmt=23.45", "UseWholeKeyHook=N", "HotKeyMain="});
+    ASSERT_NE(StartLoggedIn(), "");
+    const std::string pop = DesktopSession::WaitWindow(kPopWindow);
+    ASSERT_NE(pop, "");
+    const std::string folder = sandbox_->appDir();
+    ASSERT_TRUE(Settled(DialogActive)) << DesktopSession::ActiveWindowName();
+
+    Scan(kAlipayCode);
+    std::vector<std::string> shown = ReadFrames(PopFrames(pop, 5s), folder);
+    ASSERT_TRUE(WaitPaidCount(1)) << sandbox_->Log();
+    EXPECT_TRUE(AnyContains(shown, {"收款成功", "23.45", "支付宝"})) << Joined(shown);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "23.45") << Joined(shown);
+
+    // The dialog stays open for the next customer, whose code is refused.
+    ASSERT_TRUE(Settled(DialogActive)) << DesktopSession::ActiveWindowName();
+    Scan("134567890123454000");
+    shown = ReadFrames(PopFrames(pop, 5s), folder);
+    EXPECT_TRUE(AnyContains(shown, {"收款失败", "付款码已失效"})) << Joined(shown);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "23.45") << Joined(shown);
+    EXPECT_EQ(PaidTotals(), std::vector<std::string>({"23.45"}));
+}
+
+// An installed update: once its message is answered the program ends and
+// its new version starts in its place, on the same program folder.
+TEST_F(AppE2eTest, InstalledUpdateStartsTheNewVersion) {
+    const std::string packageDir = sandbox_->appDir() + "package/";
+    std::filesystem::create_directories(packageDir);
+    // The new version only notes how it was started.
+    const std::string newVersion = "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/restarted.txt\"\n";
+    std::ofstream(packageDir + "package.zip", std::ios::binary)
+        << BuildZip({{"DeRavudo/tillora", newVersion}});
+    sandbox_ = std::make_unique<SandboxProcess>(std::vector<std::string>{
+        "--cloud-offer", "socket", "--cloud-package", packageDir + "package.zip"});
+    ASSERT_EQ(sandbox_->error(), "");
+    WriteSettings({"SpyLdType=N", "UseWholeKeyHook=N", "HotKeyMain="});
+    // A program of its own: the update replaces the running file.
+    const std::string program = sandbox_->appDir() + "tillora";
+    std::filesystem::copy_file(std::string(TILLORA_BIN_DIR) + "/tillora", program);
+    const pid_t old = desktop_.Spawn({program, "--app-dir", sandbox_->appDir()},
+                                     sandbox_->appDir() + "tillora-out.log");
+
+    const std::string message = DesktopSession::WaitWindow(kSkMessage, 30s);
+    ASSERT_NE(message, "") << "no message after the update\n" << sandbox_->Log();
+    EXPECT_FALSE(DesktopSession::Ended(old));
+    // Answered once it has the focus (keys before that are lost); Esc closes
+    // the message as its button does.
+    EXPECT_TRUE(WaitUntil([&] {
+        if (DesktopSession::WindowVisible(kSkMessage)) {
+            DesktopSession::Activate(message);
+            Pause(300ms);
+            DesktopSession::Key("Escape");
+        }
+        Pause(300ms);
+        return DesktopSession::Ended(old);
+    }));
+    std::string started;
+    EXPECT_TRUE(WaitUntil([&] {
+        std::ifstream file(sandbox_->appDir() + "restarted.txt");
+        std::getline(file, started);
+        return !started.empty();
+    })) << "the new version did not start: "
+        << DesktopSession::Run({"cat", sandbox_->appDir() + "tillora-out.log"});
+    EXPECT_EQ(started, "--app-dir " + sandbox_->appDir());
+    EXPECT_FALSE(LoggedIn());
 }
 
 // OCR capture: the floating window follows the amount that a POS window

@@ -108,6 +108,10 @@ protected:
             return loginStatus_;
         };
         services.startAmountCapture = [this] { ++captureStarts_; };
+        services.voiceReadiness = [this] {
+            ++voiceChecks_;
+            return voiceWarning_;
+        };
         services.collectPayment = [](const std::string&, const std::string&, const std::string&) {
             return true;
         };
@@ -150,6 +154,8 @@ protected:
     std::function<void(const std::function<void()>& showMain)> settingsSave_;
     int restarts_ = 0;
     FakeGlobalHotKey* hotKey_ = nullptr;
+    std::atomic<int> voiceChecks_{0};
+    std::string voiceWarning_;
     std::unique_ptr<MainWindow> form_;
 
     void OpenSettingsFromMenu() {
@@ -250,6 +256,89 @@ TEST_F(MainWindowTest, FailedUpdateCheckShowsItsMessageAndEndsTheProgram) {
     EXPECT_TRUE(para_.LoginUserId.empty());
     // The start-up stopped before the old recognition files were removed.
     EXPECT_TRUE(std::filesystem::exists(appDir_ + "tessdata/eng.inttemp"));
+}
+
+// An installed update: the message says the program restarts, the program
+// ends and asks for its new version to be started.
+TEST_F(MainWindowTest, InstalledUpdateEndsTheProgramForItsNewVersion) {
+    Settings stored;
+    stored.UserId = "10001";
+    SaveSettings(stored);
+    update_ = {"OK", true};
+    MakeForm();
+    QString message;
+    AnswerNextModal(1, &message);
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form_->isVisible(); }, 5000));
+    EXPECT_TRUE(message.startsWith("程序更新完成！更新内容将在下次启动程序时生效！"))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("自动重新启动")) << message.toStdString();
+    EXPECT_TRUE(form_->RestartWanted());
+    EXPECT_TRUE(para_.LoginUserId.empty());
+}
+
+// Voice on but not audible: one warning before the login; voice off: no check.
+TEST_F(MainWindowTest, UnheardVoiceIsWarnedOnceAtStart) {
+    for (const char* sound : {"Y", "N"}) {
+        Settings stored;
+        stored.UserId = "10001";
+        stored.NetPaySound = sound;
+        SaveSettings(stored);
+        voiceChecks_ = 0;
+        voiceWarning_ = "语音播报已开启，但没有可用的音频输出设备，收款时听不到播报。";
+        MakeForm();
+        QString message;
+        if (std::string(sound) == "Y") AnswerNextModal(1, &message);
+        ShowUntilLoggedIn();
+        QTest::qWait(50);
+        EXPECT_EQ(voiceChecks_, std::string(sound) == "Y" ? 1 : 0) << sound;
+        EXPECT_EQ(message.toStdString(), std::string(sound) == "Y" ? voiceWarning_ : "") << sound;
+        form_.reset();
+        para_ = Settings();
+    }
+}
+
+// A collection's result stays on the floating window for its time, over the
+// clearing that follows the collection; the amount asked for then comes back.
+// A new amount does not wait. The main window shows the result too.
+TEST_F(MainWindowTest, CollectionResultIsShownThenTheArmedAmountComesBack) {
+    Settings stored;
+    stored.UserId = "10001";
+    SaveSettings(stored);
+    MakeForm();
+    ShowUntilLoggedIn();
+    FloatingWindow& pop = *form_->Floating();
+    pop.HandleMessage(-1, "23.45");
+
+    CollectOutcome paid;
+    paid.ending = CollectOutcome::Ending::Paid;
+    paid.kind = 1;
+    paid.amount = "23.45";
+    paid.received = "20.00";
+    form_->ShowCollectionResult(paid);
+    EXPECT_EQ(pop.lbInfo->text(), "收款成功 ¥23.45 支付宝 实收 ¥20.00");
+    EXPECT_TRUE(form_->ResultPanel->isVisible());
+    EXPECT_EQ(form_->ResultPanel->text(), pop.lbInfo->text());
+    pop.HandleMessage(-1, "0.00");  // the collection's clearing
+    EXPECT_EQ(para_.CurAmount, "0.00");
+    EXPECT_EQ(pop.lbInfo->text(), "收款成功 ¥23.45 支付宝 实收 ¥20.00");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pop.lbInfo->text() == "0.00"; }, 4000));
+    EXPECT_FALSE(pop.ShowingResult());
+    EXPECT_EQ(pop.lbInfo->font().pixelSize(), 22);
+    EXPECT_FALSE(pop.lbInfo->autoFillBackground());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form_->ResultPanel->isVisible(); }, 1000));
+
+    CollectOutcome refused;
+    refused.ending = CollectOutcome::Ending::Refused;
+    refused.amount = "5.00";
+    refused.reason = "付款码已失效，请顾客刷新付款码后重试";
+    form_->ShowCollectionResult(refused);
+    EXPECT_EQ(pop.lbInfo->text(), "收款失败：付款码已失效，请顾客刷新付款码后重试");
+    EXPECT_EQ(pop.lbInfo->palette().color(QPalette::Window).red(), 0xc6);
+    pop.HandleMessage(-1, "36.80");  // the next sale's amount
+    EXPECT_EQ(pop.lbInfo->text(), "36.80");
+    EXPECT_FALSE(pop.ShowingResult());
+    EXPECT_EQ(para_.CurAmount, "36.80");
 }
 
 TEST_F(MainWindowTest, UpdateThatCouldNotBeInstalledIsShownAndTheStartUpGoesOn) {
