@@ -8,7 +8,9 @@
 // tick to the amount sent, and the time the tick holds the UI thread (the
 // screen copy and the hand-over to the worker); with $DISPLAY set, also the
 // cost of a real X11 copy of that region and of the whole screen.
-// Run: QT_QPA_PLATFORM=offscreen build/bin/bench_ocr [--misses] [--no-plain]
+// Run: QT_QPA_PLATFORM=offscreen build/bin/bench_ocr [--misses] [--no-plain] [--dump DIR]
+// (--dump writes the regions of every set as PNG files named
+// "<set>-<n>-<expected>.png", for tillora-cli ocr or for a look.)
 #include <tesseract/capi.h>
 
 #include <QDir>
@@ -29,6 +31,7 @@
 #include "platform/fake/fake_screen_capture.h"
 #include "platform/screen_capture.h"
 #include "tests/capture/ocr_corpus.h"
+#include "tests/capture/ocr_regions.h"
 #include "util/app_path.h"
 
 namespace {
@@ -157,10 +160,26 @@ void RunScreenCopies() {
 
 }  // namespace
 
+void Dump(const QDir& into, const char* set, const std::vector<tillora::test::OcrSample>& samples) {
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i].image.save(
+            into.filePath(QStringLiteral("%1-%2-%3.png").arg(set).arg(i).arg(samples[i].expected)));
+    }
+}
+
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const bool listMisses = app.arguments().contains("--misses");
+    if (const auto at = app.arguments().indexOf("--dump"); at > 0 && at + 1 < argc) {
+        const QDir into(app.arguments().at(at + 1));
+        Dump(into, "corpus", tillora::test::OcrCorpus());
+        Dump(into, "check", tillora::test::OcrCheckCorpus());
+        Dump(into, "varied", tillora::test::OcrVariedCorpus());
+        Dump(into, "heldout", tillora::test::OcrHeldOutCorpus());
+        Dump(into, "attack", tillora::test::OcrAttackSet());
+        return 0;
+    }
     QTemporaryDir folder;
     const QDir dir(folder.path());
     const auto corpus = tillora::test::OcrCorpus();
@@ -172,6 +191,9 @@ int main(int argc, char** argv) {
     };
     Run("prepared, one engine", corpus, dir, prepared, listMisses);
     Run("prepared, check corpus", checkCorpus, dir, prepared, listMisses);
+    Run("prepared, varied corpus", tillora::test::OcrVariedCorpus(), dir, prepared, listMisses);
+    Run("prepared, held-out corpus", tillora::test::OcrHeldOutCorpus(), dir, prepared, listMisses);
+    Run("prepared, attack set", tillora::test::OcrAttackSet(), dir, prepared, listMisses);
     if (!app.arguments().contains("--no-plain")) {
         Run("plain recipe", corpus, dir, PlainRecipe, listMisses);
         Run("plain recipe, check corpus", checkCorpus, dir, PlainRecipe, listMisses);

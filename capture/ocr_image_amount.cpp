@@ -1,9 +1,8 @@
 #include "capture/ocr_image_amount.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <exception>
 #include <span>
@@ -17,7 +16,6 @@ namespace tillora {
 namespace {
 
 const char kLanguage[] = "eng";
-const char kScaledFileName[] = "TmpScaleBmp.Bmp";
 constexpr double kSecondPassFactor = 1.5;
 // Below this the engine guesses; a guessed digit is a wrong charge.
 constexpr float kMinDigitConfidence = 70;
@@ -52,51 +50,61 @@ std::string AmountOf(const OcrPass& pass) {
     return DigitsCertain(pass) ? OcrTextToAmount(pass.text) : "0.00";
 }
 
-// Reads the image every way until two readings differ, which gives "0.00".
-// The pass returned is the first, which tells a blank region.
-OcrPass RecognizeFile(const std::string& imagePath, TesseractPage& page, std::string& amount) {
-    QImage image;
-    if (!image.load(FromPath(imagePath))) {
-        return {"无法读取图像文件【" + imagePath + "】", "", {}};
+// What the readings of one picture of the region gave.
+struct Reading {
+    OcrPass first;  // the first reading's pass, which tells a blank region
+    std::string amount = "0.00";
+    bool doubtful = false;  // the region shows no amount to read at all
+};
+
+// Reads the region every way until two readings differ, which gives "0.00".
+Reading ReadRegion(const QImage& region, TesseractPage& page) {
+    Reading reading;
+    const OcrText text = CropOcrText(region);
+    if (text.doubtful) {
+        reading.first.status = "OK";
+        reading.doubtful = true;
+        return reading;
     }
-    const QImage text = CropOcrText(image);
     const std::string dataPath = OcrTessdataPath();
     const auto read = [&](const OcrPreparation& how) {
-        return page.Recognize(dataPath, kLanguage, FrameOcrText(text, how));
+        return page.Recognize(dataPath, kLanguage, FrameOcrText(text.image, how));
     };
-    const OcrPass first = read(kReadings[0]);
-    if (first.status != "OK" || IsBlankText(first.text)) return first;
-    amount = AmountOf(first);
+    reading.first = read(kReadings[0]);
+    if (reading.first.status != "OK" || IsBlankText(reading.first.text)) return reading;
+    reading.amount = AmountOf(reading.first);
     for (const OcrPreparation& how : std::span(kReadings).subspan(1)) {
-        if (amount == "0.00") break;
+        if (reading.amount == "0.00") break;
         const OcrPass other = read(how);
-        if (other.status != "OK") return other;
-        if (AmountOf(other) != amount) amount = "0.00";
+        if (other.status != "OK") {
+            reading.first = other;
+            return reading;
+        }
+        if (AmountOf(other) != reading.amount) reading.amount = "0.00";
     }
-    return first;
+    return reading;
+}
+
+// A picture with transparent parts is read as a screen would show it, on
+// white.
+QImage Opaque(const QImage& image) {
+    if (!image.hasAlphaChannel()) return image;
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter(&opaque).drawImage(0, 0, image);
+    return opaque;
 }
 
 OcrAmount ReadAmount(const std::string& imagePath, TesseractPage& page) {
-    OcrAmount result;
-    OcrPass pass = RecognizeFile(imagePath, page, result.amount);
-    if (pass.status != "OK") {
-        result.status = pass.status;
-        return result;
+    QImage image;
+    if (!image.load(FromPath(imagePath))) return {"0.00", "无法读取图像文件【" + imagePath + "】"};
+    image = Opaque(image);
+    Reading reading = ReadRegion(image, page);
+    if (reading.first.status == "OK" && !reading.doubtful && IsBlankText(reading.first.text)) {
+        reading = ReadRegion(ScaleImage(image, kSecondPassFactor), page);
     }
-    if (IsBlankText(pass.text)) {
-        const std::string scaled =
-            QFileInfo(FromPath(imagePath)).dir().filePath(kScaledFileName).toStdString();
-        const std::string scaling = ScaleImageFile(imagePath, scaled, kSecondPassFactor);
-        pass =
-            scaling == "OK" ? RecognizeFile(scaled, page, result.amount) : OcrPass{scaling, "", {}};
-        QFile::remove(FromPath(scaled));
-        if (pass.status != "OK") {
-            result.status = pass.status;
-            return result;
-        }
-    }
-    result.status = "OK";
-    return result;
+    if (reading.first.status != "OK") return {"0.00", reading.first.status};
+    return {reading.amount, "OK"};
 }
 
 }  // namespace
@@ -106,15 +114,10 @@ std::string OcrTessdataPath() {
     return QFile::exists(FromPath(folder + PathDelim() + kLanguage + ".traineddata")) ? folder : "";
 }
 
-std::string ScaleImageFile(const std::string& source, const std::string& target, double factor) {
-    QImage image;
-    if (!image.load(FromPath(source))) return "无法读取图像文件【" + source + "】";
+QImage ScaleImage(const QImage& image, double factor) {
     const int width = static_cast<int>(std::nearbyint(image.width() * factor));
     const int height = static_cast<int>(std::nearbyint(image.height() * factor));
-    const QImage scaled = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                              .convertToFormat(QImage::Format_RGB888);
-    if (!scaled.save(FromPath(target), "BMP")) return "无法保存图像文件【" + target + "】";
-    return "OK";
+    return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 OcrAmount OcrImageAmount(const std::string& imagePath, TesseractPage& page) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace tillora {
 namespace {
@@ -52,19 +53,13 @@ int OtsuThreshold(const Histogram& counts) {
     return threshold;
 }
 
-// The background is the class most of the border belongs to.
-bool DarkBackground(const QImage& grey, int threshold) {
+// The background is the class most of the region belongs to: text covers
+// far less than half of it. (The border would mislead where a frame line
+// runs along it.)
+bool DarkBackground(const Histogram& counts, int threshold) {
     long dark = 0;
     long light = 0;
-    auto count = [&](int x, int y) { (grey.constScanLine(y)[x] <= threshold ? dark : light) += 1; };
-    for (int x = 0; x < grey.width(); ++x) {
-        count(x, 0);
-        count(x, grey.height() - 1);
-    }
-    for (int y = 0; y < grey.height(); ++y) {
-        count(0, y);
-        count(grey.width() - 1, y);
-    }
+    for (int level = 0; level < 256; ++level) (level <= threshold ? dark : light) += counts[level];
     return dark > light;
 }
 
@@ -97,24 +92,174 @@ QRect TextBox(const QImage& grey, int threshold) {
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// A rule across the region (an underlined total, a grid line) is no text,
-// and the engine reads the digits above it wrongly ("7.50" as "1.50"): rows
-// with one dark run longer than the text is high and nearly as wide as all
-// ink are made white. No stroke of a digit is that long.
-void EraseRules(QImage& grey, int threshold) {
-    const QRect box = TextBox(grey, threshold);
+// Grey at or below this is ink when looking for lines, edges and rules: a
+// light anti-aliased fringe counts too.
+constexpr int kFaintInk = 215;
+constexpr int kInk = 127;
+
+bool IsInk(uchar level, int threshold) {
+    return level <= threshold;
+}
+
+int LongestRunInRow(const QImage& grey, int y, int from, int to, int threshold) {
+    const uchar* row = grey.constScanLine(y);
+    int run = 0;
+    int longest = 0;
+    for (int x = from; x <= to; ++x) {
+        run = IsInk(row[x], threshold) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+int LongestRunInColumn(const QImage& grey, int x, int threshold) {
+    int run = 0;
+    int longest = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        run = IsInk(grey.constScanLine(y)[x], threshold) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+bool ColumnHasInk(const QImage& grey, int x, int threshold) {
+    for (int y = 0; y < grey.height(); ++y) {
+        if (IsInk(grey.constScanLine(y)[x], threshold)) return true;
+    }
+    return false;
+}
+
+void WhitenColumns(QImage& grey, int from, int to) {
+    for (int y = 0; y < grey.height(); ++y) {
+        uchar* row = grey.scanLine(y);
+        for (int x = from; x <= to; ++x) row[x] = 255;
+    }
+}
+
+// Rows [top, bottom] holding ink in columns [from, to]; an empty range
+// (top > bottom) when there is none.
+std::pair<int, int> InkRows(const QImage& grey, int from, int to, int threshold) {
+    int top = grey.height();
+    int bottom = -1;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = from; x <= to; ++x) {
+            if (!IsInk(row[x], threshold)) continue;
+            top = std::min(top, y);
+            bottom = y;
+            break;
+        }
+    }
+    return {top, bottom};
+}
+
+// A rule across the region (an underlined total, a grid line, the top or
+// bottom of a frame) is no text, and the engine reads the digits above it
+// wrongly ("7.50" as "1.50"): rows with one dark run longer than the text
+// is high and nearly as wide as all ink are made white. No stroke of a
+// digit is that long.
+void EraseRules(QImage& grey) {
+    const QRect box = TextBox(grey, kFaintInk);
     if (box.isNull()) return;
     const int minRun = std::max(box.height(), box.width() * 9 / 10);
     for (int y = box.top(); y <= box.bottom(); ++y) {
-        uchar* row = grey.scanLine(y);
-        int run = 0;
-        int longest = 0;
-        for (int x = box.left(); x <= box.right(); ++x) {
-            run = row[x] <= threshold ? run + 1 : 0;
-            longest = std::max(longest, run);
+        if (LongestRunInRow(grey, y, box.left(), box.right(), kFaintInk) >= minRun) {
+            std::fill_n(grey.scanLine(y), grey.width(), uchar{255});
         }
-        if (longest >= minRun) std::fill_n(row, grey.width(), uchar{255});
     }
+}
+
+// A frame line along the left or right edge of the region, taller than the
+// text between them, is erased with whatever lies between it and the edge.
+void EraseSideFrames(QImage& grey) {
+    const int width = grey.width();
+    const int band = std::max(4, std::min(width / 8, grey.height() / 2));
+    if (width <= 2 * band) return;
+    const auto [textTop, textBottom] = InkRows(grey, band, width - 1 - band, kInk);
+    const int textHeight = textBottom >= textTop ? textBottom - textTop + 1 : 0;
+    const auto isFrame = [&](int x) {
+        const int run = LongestRunInColumn(grey, x, kFaintInk);
+        return run >= grey.height() * 8 / 10 && run > textHeight + 2;
+    };
+    for (int step = 0; step < band; ++step) {
+        if (isFrame(step)) {
+            WhitenColumns(grey, 0, step);
+            if (!ColumnHasInk(grey, step + 1, kInk)) WhitenColumns(grey, step + 1, step + 1);
+        }
+        const int x = width - 1 - step;
+        if (isFrame(x)) {
+            WhitenColumns(grey, x, width - 1);
+            if (!ColumnHasInk(grey, x - 1, kInk)) WhitenColumns(grey, x - 1, x - 1);
+        }
+    }
+}
+
+// Ink cut by the left edge may be the first digit of a total grown past the
+// region ("512.50" read as 12.50 or 312.50). It is let go only when it is a
+// piece of a label character: it, or the character right after it, is
+// taller than the digits at the end of the line or reaches below them
+// (Chinese characters, descenders); no digit stands beside such a
+// character within a number. Then it is erased. False when the amount may
+// not be wholly in the region.
+bool ClearLeftEdge(QImage& grey) {
+    const int width = grey.width();
+    const auto inkEnd = [&](int from, int threshold) {
+        while (from < width && ColumnHasInk(grey, from, threshold)) ++from;
+        return from;
+    };
+    const int end = inkEnd(0, kFaintInk);
+    if (end == 0) return true;
+    if (end >= width) return false;
+    const QRect rest = TextBox(grey.copy(end, 0, width - end, grey.height()), kInk);
+    if (rest.isNull()) return false;
+    // The digits at the end of the line: the last quarter of the rest's ink.
+    const int restRight = end + rest.right();
+    const auto [digitTop, digitBottom] =
+        InkRows(grey, restRight - std::max(1, rest.width() / 4), restRight, kInk);
+    if (digitBottom < digitTop) return false;
+    const int digitHeight = digitBottom - digitTop + 1;
+    // A piece of a character: clearly taller than the digits, or reaching
+    // well below them.
+    const auto labelPiece = [&](int from, int to) {
+        const auto [top, bottom] = InkRows(grey, from, to, kInk);
+        if (bottom < top) return false;
+        return (bottom - top + 1) * 100 >= digitHeight * 115 ||
+               bottom >= digitBottom + std::max(2, digitHeight / 8);
+    };
+    // A whole character: wider than a digit is high and a little taller.
+    const auto labelCharacter = [&](int from, int to) {
+        const auto [top, bottom] = InkRows(grey, from, to, kInk);
+        const int height = bottom - top + 1;
+        return labelPiece(from, to) || (to - from + 1 >= digitHeight && height >= digitHeight + 2 &&
+                                        height * 10 >= digitHeight * 11);
+    };
+    int next = end;
+    while (next < width && !ColumnHasInk(grey, next, kInk)) ++next;
+    const int nextEnd = inkEnd(next, kInk);
+    if (!labelPiece(0, end - 1) && (nextEnd >= width || !labelCharacter(next, nextEnd - 1))) {
+        return false;
+    }
+    WhitenColumns(grey, 0, end - 1);
+    return true;
+}
+
+// More than one band of text rows, each more than a speck.
+bool SeveralLines(const QImage& grey) {
+    std::vector<std::pair<int, int>> bands;
+    bool inBand = false;
+    for (int y = 0; y < grey.height(); ++y) {
+        const bool ink = LongestRunInRow(grey, y, 0, grey.width() - 1, kInk) > 0;
+        if (ink && !inBand) bands.push_back({y, y});
+        if (ink) bands.back().second = y;
+        inBand = ink;
+    }
+    int tallest = 0;
+    for (const auto& [top, bottom] : bands) tallest = std::max(tallest, bottom - top + 1);
+    const auto count = std::count_if(bands.begin(), bands.end(), [&](const auto& band) {
+        const int height = band.second - band.first + 1;
+        return height >= 3 && height * 4 >= tallest;
+    });
+    return count > 1;
 }
 
 QImage BlankPicture() {
@@ -151,7 +296,7 @@ void ThinStrokes(QImage& grey) {
 
 }  // namespace
 
-QImage CropOcrText(const QImage& capture) {
+OcrText CropOcrText(const QImage& capture) {
     if (capture.isNull()) return {};
     QImage grey = capture.convertToFormat(QImage::Format_Grayscale8);
     const Histogram counts = GreyHistogram(grey);
@@ -164,16 +309,19 @@ QImage CropOcrText(const QImage& capture) {
 
     const int threshold = OtsuThreshold(counts);
     const auto [darkMean, lightMean] = ClassMeans(counts, threshold);
-    if (DarkBackground(grey, threshold)) {
+    if (DarkBackground(counts, threshold)) {
         grey.invertPixels();
         StretchLevels(grey, 255 - lightMean, 255 - darkMean);
     } else {
         StretchLevels(grey, darkMean, lightMean);
     }
 
-    EraseRules(grey, 127);
-    const QRect box = TextBox(grey, 127);
-    return box.isNull() ? QImage() : grey.copy(box);
+    EraseRules(grey);
+    EraseSideFrames(grey);
+    const bool rightCut = ColumnHasInk(grey, grey.width() - 1, kFaintInk);
+    if (rightCut || !ClearLeftEdge(grey) || SeveralLines(grey)) return {QImage(), true};
+    const QRect box = TextBox(grey, kInk);
+    return {box.isNull() ? QImage() : grey.copy(box), false};
 }
 
 QImage FrameOcrText(const QImage& text, const OcrPreparation& how) {

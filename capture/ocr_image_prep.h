@@ -12,11 +12,21 @@ struct OcrPreparation {
     bool thinStrokes = false;
 };
 
+// The text of a captured region, cut out for reading.
+struct OcrText {
+    QImage image;  // null when the region has no contrast or no text
+    // The region shows something no amount may be read from: ink cut by its
+    // left or right edge (a digit of a total grown past it), or more than
+    // one line of text.
+    bool doubtful = false;
+};
+
 // The captured region made easy to read, done once for all readings: grey
 // levels, dark text on a white background (light-on-dark text is
-// inverted), rules across it (an underline, a grid line) erased, cut to the
-// text. A null image when the region has no contrast or no text.
-QImage CropOcrText(const QImage& capture);
+// inverted), rules across it (an underline, a grid line, a frame's top or
+// bottom) and frame lines along its left and right edges erased, a piece of
+// a label character cut by the left edge erased, cut to the text.
+OcrText CropOcrText(const QImage& capture);
 
 // The cut text prepared for one reading: scaled to the text height asked
 // for, strokes thinned if asked, in a white margin. A null text gives an

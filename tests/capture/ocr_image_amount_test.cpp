@@ -87,15 +87,16 @@ TEST_F(OcrImageAmountTest, LinesAndNumbersBesideTheAmountGiveNoWrongAmount) {
     }
 }
 
-// A region without digits reads 0.00 after both passes; the enlarged copy
-// of the second pass is gone afterwards.
-TEST_F(OcrImageAmountTest, EmptyRegionGivesZeroAndLeavesNoScaledFile) {
+// A region without digits reads 0.00 after both passes, and nothing is
+// written beside the image (a user's folder, for tillora-cli ocr).
+TEST_F(OcrImageAmountTest, EmptyRegionGivesZeroAndWritesNothingBesideTheImage) {
     QImage blank(160, 42, QImage::Format_RGB32);
     blank.fill(Qt::white);
     const OcrAmount read = Read(blank);
     EXPECT_EQ(read.status, "OK");
     EXPECT_EQ(read.amount, "0.00");
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(dir_.File("TmpScaleBmp.Bmp"))));
+    EXPECT_EQ(QDir(QString::fromStdString(dir_.File(""))).entryList(QDir::Files),
+              QStringList({"TmpOcrFile.bmp"}));
 
     const OcrAmount amount = Read(test::RenderAmount("128.00", 160, 42));
     EXPECT_EQ(amount.status, "OK");
@@ -124,19 +125,14 @@ TEST_F(OcrImageAmountTest, BadLanguageDataAndUnreadableImageAreFailures) {
               "TessBaseAPIInit Error");
 }
 
-// The enlarged copy: sizes rounded half to even, pixels copied, 24 bits.
-TEST_F(OcrImageAmountTest, ScaleImageFileRoundsHalfToEven) {
-    const std::string source = dir_.File("source.bmp");
-    const std::string target = dir_.File("TmpScaleBmp.Bmp");
+// The enlarged copy of the second reading: sizes rounded half to even,
+// pixels copied.
+TEST_F(OcrImageAmountTest, ScaleImageRoundsHalfToEven) {
     QImage image(5, 3, QImage::Format_RGB32);
     image.fill(QColor(10, 200, 30));
-    ASSERT_TRUE(image.save(QString::fromStdString(source), "BMP"));
-    ASSERT_EQ(ScaleImageFile(source, target, 1.5), "OK");
-    const QImage scaled(QString::fromStdString(target));
+    const QImage scaled = ScaleImage(image, 1.5);
     EXPECT_EQ(scaled.size(), QSize(8, 4));  // 7.5 -> 8, 4.5 -> 4
     EXPECT_EQ(scaled.pixelColor(7, 3), QColor(10, 200, 30));
-    EXPECT_EQ(ReadTestFile(target).substr(28, 1), std::string(1, '\x18'));
-    EXPECT_NE(ScaleImageFile(dir_.File("none.bmp"), target, 1.5), "OK");
 }
 
 }  // namespace
