@@ -4,9 +4,10 @@
 // recognition and for the plain recipe it replaced (whitelist, no picture
 // preparation, a new engine per pass, an enlarged second pass only when
 // nothing was read).
-// Then the timer's tick on a 160 × 42 region showing 128.00: time from the
-// tick to the amount sent, and the time the tick holds the UI thread (the
-// screen copy and the hand-over to the worker); with $DISPLAY set, also the
+// Then the timer's tick on a 160 × 42 region showing 128.00 or 36.80: time
+// from the tick to the amount sent, for a changed and an unchanged region,
+// and the time the tick holds the UI thread (the screen copy, the
+// comparison and the hand-over to the worker); with $DISPLAY set, also the
 // cost of a real X11 copy of that region and of the whole screen.
 // Run: QT_QPA_PLATFORM=offscreen build/bin/bench_ocr [--misses] [--no-plain] [--dump DIR]
 // (--dump writes the regions of every set as PNG files named
@@ -103,19 +104,28 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+std::vector<std::uint32_t> ScreenShowing(const QString& amount) {
+    const QImage shown = tillora::test::RenderAmount(amount, 160, 42);
+    std::vector<std::uint32_t> argb;
+    for (int y = 0; y < 42; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(shown.constScanLine(y));
+        argb.insert(argb.end(), row, row + 160);
+    }
+    return argb;
+}
+
+// Ticks on a 160 × 42 region: the amount on the screen changes every other
+// tick, so half the ticks read and half find the region unchanged.
 void RunTicks(const QDir& folder, int ticks) {
     tillora::SetAppPath(folder.path().toStdString());
     tillora::Settings para;
     para.SpyLdType = "O";
     para.OcrRegion = "0,0,160,42";
     auto screen = std::make_unique<tillora::FakeScreenCapture>();
-    const QImage shown = tillora::test::RenderAmount("128.00", 160, 42);
-    screen->screen.width = 160;
-    screen->screen.height = 42;
-    for (int y = 0; y < 42; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(shown.constScanLine(y));
-        screen->screen.argb.insert(screen->screen.argb.end(), row, row + 160);
-    }
+    tillora::FakeScreenCapture& shown = *screen;
+    shown.screen.width = 160;
+    shown.screen.height = 42;
+    const std::vector<std::uint32_t> screens[] = {ScreenShowing("128.00"), ScreenShowing("36.80")};
     Clock::time_point sentAt;
     std::string sent;
     tillora::OcrCapture capture(para, std::move(screen),
@@ -126,19 +136,21 @@ void RunTicks(const QDir& folder, int ticks) {
                                  },
                                  [] { return false; }});
     std::vector<double> blocked;
-    std::vector<double> latency;
+    std::vector<double> reading;
+    std::vector<double> unchanged;
     for (int tick = 0; tick < ticks; ++tick) {
+        if (tick % 2 == 0) shown.screen.argb = screens[(tick / 2) % 2];
         const auto start = Clock::now();
         capture.TimerOcrTimer();
         blocked.push_back(Ms(Clock::now() - start));
         while (capture.OcrBusy) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        latency.push_back(Ms(sentAt - start));
+        (tick % 2 == 0 ? reading : unchanged).push_back(Ms(sentAt - start));
     }
     std::printf(
-        "tick on 160x42 (read %s): median %.1f ms, max %.1f ms; UI thread held median "
-        "%.2f ms, max %.2f ms\n",
-        sent.c_str(), Median(latency), *std::max_element(latency.begin(), latency.end()),
-        Median(blocked), *std::max_element(blocked.begin(), blocked.end()));
+        "tick on 160x42 (last read %s): changed region median %.1f ms, max %.1f ms; unchanged "
+        "median %.2f ms; UI thread held median %.2f ms, max %.2f ms\n",
+        sent.c_str(), Median(reading), *std::max_element(reading.begin(), reading.end()),
+        Median(unchanged), Median(blocked), *std::max_element(blocked.begin(), blocked.end()));
 }
 
 void RunScreenCopies() {

@@ -19,11 +19,14 @@ const char kLanguage[] = "eng";
 constexpr double kSecondPassFactor = 1.5;
 // Below this the engine guesses; a guessed digit is a wrong charge.
 constexpr float kMinDigitConfidence = 70;
-// Readings of the picture prepared in different ways. The engine's confident
-// mistakes (a bold 0 read as 6 or 8, a small 9 as 5, a 7 as 1) differ from
-// one preparation to another, so an amount all of them agree on is the one
-// shown.
-constexpr OcrPreparation kReadings[] = {{40, false}, {36, true}, {24, false}};
+// Two groups of readings of the picture prepared in different ways: plain,
+// and softened (hard-edged and pixel-doubled text). The engine's confident
+// mistakes (a bold 0 read as 6 or 8, a small 9 as 5, a 7 as 1, "¥" as 4)
+// differ from one preparation to another. An amount counts when every
+// reading of one group gives it and no reading at all gives another number.
+constexpr OcrPreparation kPlainReadings[] = {{40, false}, {36, true}, {24, false}};
+constexpr OcrPreparation kSoftenedReadings[] = {
+    {40, false, false, 2}, {24, false, false, 1}, {32, false, false, 3}};
 
 QString FromPath(const std::string& path) {
     return QString::fromStdString(path);
@@ -57,7 +60,8 @@ struct Reading {
     bool doubtful = false;  // the region shows no amount to read at all
 };
 
-// Reads the region every way until two readings differ, which gives "0.00".
+// Reads the region in both groups of ways; stops as soon as two readings
+// give different numbers or neither group can agree any more ("0.00").
 Reading ReadRegion(const QImage& region, TesseractPage& page) {
     Reading reading;
     const OcrText text = CropOcrText(region);
@@ -67,21 +71,29 @@ Reading ReadRegion(const QImage& region, TesseractPage& page) {
         return reading;
     }
     const std::string dataPath = OcrTessdataPath();
-    const auto read = [&](const OcrPreparation& how) {
-        return page.Recognize(dataPath, kLanguage, FrameOcrText(text.image, how));
-    };
-    reading.first = read(kReadings[0]);
-    if (reading.first.status != "OK" || IsBlankText(reading.first.text)) return reading;
-    reading.amount = AmountOf(reading.first);
-    for (const OcrPreparation& how : std::span(kReadings).subspan(1)) {
-        if (reading.amount == "0.00") break;
-        const OcrPass other = read(how);
-        if (other.status != "OK") {
-            reading.first = other;
-            return reading;
+    const std::span<const OcrPreparation> groups[] = {kPlainReadings, kSoftenedReadings};
+    bool groupAgrees[] = {true, true};
+    std::string candidate;
+    for (std::size_t group = 0; group < std::size(groups); ++group) {
+        for (const OcrPreparation& how : groups[group]) {
+            if (!groupAgrees[0] && !groupAgrees[1]) return reading;
+            OcrPass pass = page.Recognize(dataPath, kLanguage, FrameOcrText(text.image, how));
+            const bool first = reading.first.status.empty();
+            if (pass.status != "OK" || first) {
+                reading.first = pass;
+                if (pass.status != "OK" || IsBlankText(pass.text)) return reading;
+            }
+            const std::string amount = AmountOf(pass);
+            if (amount == "0.00") {
+                groupAgrees[group] = false;
+            } else if (candidate.empty()) {
+                candidate = amount;
+            } else if (amount != candidate) {
+                return reading;
+            }
         }
-        if (AmountOf(other) != reading.amount) reading.amount = "0.00";
     }
+    if (!candidate.empty() && (groupAgrees[0] || groupAgrees[1])) reading.amount = candidate;
     return reading;
 }
 

@@ -194,53 +194,134 @@ void EraseSideFrames(QImage& grey) {
     }
 }
 
+// Rows of the digits that end the line: the ink of its last quarter.
+std::pair<int, int> DigitRows(const QImage& grey, int from) {
+    const QRect rest = TextBox(grey.copy(from, 0, grey.width() - from, grey.height()), kInk);
+    if (rest.isNull()) return {0, -1};
+    const int right = from + rest.right();
+    return InkRows(grey, right - std::max(1, rest.width() / 4), right, kInk);
+}
+
+// Ink in columns [from, to] that is (part of) a character of a label, judged
+// against the rows of the digits: clearly taller than them, or about as tall
+// and reaching well below them (Chinese characters, letters with a tail).
+// No digit, separator or point is either.
+bool LabelPiece(const QImage& grey, int from, int to, std::pair<int, int> digits) {
+    const auto [top, bottom] = InkRows(grey, from, to, kInk);
+    const auto [digitTop, digitBottom] = digits;
+    if (bottom < top || digitBottom < digitTop) return false;
+    const int height = bottom - top + 1;
+    const int digitHeight = digitBottom - digitTop + 1;
+    return height * 100 >= digitHeight * 115 ||
+           (height * 10 >= digitHeight * 8 && bottom >= digitBottom + std::max(2, digitHeight / 8));
+}
+
+// A whole label character: a label piece, or as wide as a digit is high and a
+// little taller than the digits (a Chinese character beside digits of a
+// font nearly as tall), yet not as wide as a character and a digit.
+bool LabelCharacter(const QImage& grey, int from, int to, std::pair<int, int> digits) {
+    const auto [top, bottom] = InkRows(grey, from, to, kInk);
+    const int height = bottom - top + 1;
+    const int digitHeight = digits.second - digits.first + 1;
+    const int width = to - from + 1;
+    if (bottom < top || digitHeight <= 0 || width * 10 > digitHeight * 16) return false;
+    return LabelPiece(grey, from, to, digits) ||
+           (width >= digitHeight && height >= digitHeight + 2 && height * 10 >= digitHeight * 11);
+}
+
 // Ink cut by the left edge may be the first digit of a total grown past the
 // region ("512.50" read as 12.50 or 312.50). It is let go only when it is a
-// piece of a label character: it, or the character right after it, is
-// taller than the digits at the end of the line or reaches below them
-// (Chinese characters, descenders); no digit stands beside such a
-// character within a number. Then it is erased. False when the amount may
-// not be wholly in the region.
+// piece of a label character, or the character right after it is a whole
+// label character: no digit stands beside one within a number. Then it is
+// erased. False when the amount may not be wholly in the region.
 bool ClearLeftEdge(QImage& grey) {
     const int width = grey.width();
-    const auto inkEnd = [&](int from, int threshold) {
-        while (from < width && ColumnHasInk(grey, from, threshold)) ++from;
-        return from;
-    };
-    const int end = inkEnd(0, kFaintInk);
+    int end = 0;
+    while (end < width && ColumnHasInk(grey, end, kFaintInk)) ++end;
     if (end == 0) return true;
     if (end >= width) return false;
-    const QRect rest = TextBox(grey.copy(end, 0, width - end, grey.height()), kInk);
-    if (rest.isNull()) return false;
-    // The digits at the end of the line: the last quarter of the rest's ink.
-    const int restRight = end + rest.right();
-    const auto [digitTop, digitBottom] =
-        InkRows(grey, restRight - std::max(1, rest.width() / 4), restRight, kInk);
-    if (digitBottom < digitTop) return false;
-    const int digitHeight = digitBottom - digitTop + 1;
-    // A piece of a character: clearly taller than the digits, or reaching
-    // well below them.
-    const auto labelPiece = [&](int from, int to) {
-        const auto [top, bottom] = InkRows(grey, from, to, kInk);
-        if (bottom < top) return false;
-        return (bottom - top + 1) * 100 >= digitHeight * 115 ||
-               bottom >= digitBottom + std::max(2, digitHeight / 8);
-    };
-    // A whole character: wider than a digit is high and a little taller.
-    const auto labelCharacter = [&](int from, int to) {
-        const auto [top, bottom] = InkRows(grey, from, to, kInk);
-        const int height = bottom - top + 1;
-        return labelPiece(from, to) || (to - from + 1 >= digitHeight && height >= digitHeight + 2 &&
-                                        height * 10 >= digitHeight * 11);
-    };
+    const auto digits = DigitRows(grey, end);
     int next = end;
     while (next < width && !ColumnHasInk(grey, next, kInk)) ++next;
-    const int nextEnd = inkEnd(next, kInk);
-    if (!labelPiece(0, end - 1) && (nextEnd >= width || !labelCharacter(next, nextEnd - 1))) {
+    int nextEnd = next;
+    while (nextEnd < width && ColumnHasInk(grey, nextEnd, kInk)) ++nextEnd;
+    if (!LabelPiece(grey, 0, end - 1, digits) &&
+        (nextEnd >= width || !LabelCharacter(grey, next, nextEnd - 1, digits))) {
         return false;
     }
     WhitenColumns(grey, 0, end - 1);
     return true;
+}
+
+// Column ranges [first, last] of ink separated by empty columns.
+std::vector<std::pair<int, int>> InkColumnRuns(const QImage& grey) {
+    std::vector<std::pair<int, int>> runs;
+    bool inRun = false;
+    for (int x = 0; x < grey.width(); ++x) {
+        const bool ink = ColumnHasInk(grey, x, kInk);
+        if (ink && !inRun) runs.push_back({x, x});
+        if (ink) runs.back().second = x;
+        inRun = ink;
+    }
+    return runs;
+}
+
+// Row ranges of ink in columns [from, to] separated by empty rows.
+std::vector<std::pair<int, int>> InkRowRuns(const QImage& grey, int from, int to) {
+    std::vector<std::pair<int, int>> runs;
+    bool inRun = false;
+    for (int y = 0; y < grey.height(); ++y) {
+        const bool ink = LongestRunInRow(grey, y, from, to, kInk) > 0;
+        if (ink && !inRun) runs.push_back({y, y});
+        if (ink) runs.back().second = y;
+        inRun = ink;
+    }
+    return runs;
+}
+
+// The label before the amount, up to and including its colon, is erased
+// when nothing before the colon looks like a digit: the engine reads
+// Chinese characters as letters and digits glued to the amount ("小计:23.80"
+// as "\it:23.80" or "\t7:23.80"). A colon is a narrow column of two small
+// dots within the digits' rows; a digit is ink from the digits' top to their
+// bottom no wider than they are high. Anything else stays for the text
+// rules to judge ("应收:12.50 实收:20.00", "7:50", "Total: 8.34").
+void EraseLabelBeforeColon(QImage& grey) {
+    const auto runs = InkColumnRuns(grey);
+    // Rows and height of the digits after a colon, the text read as the
+    // number if the label goes.
+    const auto isColon = [&](const std::pair<int, int>& run, std::pair<int, int> digits) {
+        const int digitHeight = digits.second - digits.first + 1;
+        const int tolerance = std::max(1, digitHeight / 10);
+        if (digitHeight < 6 || (run.second - run.first + 1) * 3 > digitHeight) return false;
+        const auto dots = InkRowRuns(grey, run.first, run.second);
+        if (dots.size() != 2) return false;
+        for (const auto& [top, bottom] : dots) {
+            if ((bottom - top + 1) * 3 > digitHeight || top < digits.first - tolerance ||
+                bottom > digits.second + tolerance) {
+                return false;
+            }
+        }
+        return (dots[1].first - dots[0].second) * 6 >= digitHeight;
+    };
+    const auto isDigitLike = [&](const std::pair<int, int>& run, std::pair<int, int> digits) {
+        const int digitHeight = digits.second - digits.first + 1;
+        const int tolerance = std::max(1, digitHeight / 10);
+        const auto [top, bottom] = InkRows(grey, run.first, run.second, kInk);
+        return std::abs(top - digits.first) <= tolerance &&
+               std::abs(bottom - digits.second) <= tolerance &&
+               run.second - run.first + 1 <= digitHeight;
+    };
+    for (auto colon = runs.rbegin(); colon != runs.rend(); ++colon) {
+        if (colon->second + 1 >= grey.width()) continue;
+        const auto after = InkRows(grey, colon->second + 1, grey.width() - 1, kInk);
+        if (!isColon(*colon, after)) continue;
+        for (auto before = colon + 1; before != runs.rend(); ++before) {
+            if (isDigitLike(*before, after)) return;
+        }
+        WhitenColumns(grey, 0, colon->second);
+        return;
+    }
 }
 
 // More than one band of text rows, each more than a speck.
@@ -294,6 +375,38 @@ void ThinStrokes(QImage& grey) {
     }
 }
 
+// Each pixel the mean of the square of side 2 × radius + 1 around it
+// (outside the picture counts as white), in two passes.
+void Soften(QImage& grey, int radius) {
+    const int width = grey.width();
+    const int height = grey.height();
+    const int side = 2 * radius + 1;
+    std::vector<int> across(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            int sum = 0;
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const int at = x + dx;
+                sum += at < 0 || at >= width ? 255 : row[at];
+            }
+            across[static_cast<std::size_t>(y) * width + x] = sum;
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        uchar* row = grey.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            int sum = 0;
+            for (int dy = -radius; dy <= radius; ++dy) {
+                const int at = y + dy;
+                sum += at < 0 || at >= height ? 255 * side
+                                              : across[static_cast<std::size_t>(at) * width + x];
+            }
+            row[x] = static_cast<uchar>(sum / (side * side));
+        }
+    }
+}
+
 }  // namespace
 
 OcrText CropOcrText(const QImage& capture) {
@@ -320,6 +433,7 @@ OcrText CropOcrText(const QImage& capture) {
     EraseSideFrames(grey);
     const bool rightCut = ColumnHasInk(grey, grey.width() - 1, kFaintInk);
     if (rightCut || !ClearLeftEdge(grey) || SeveralLines(grey)) return {QImage(), true};
+    EraseLabelBeforeColon(grey);
     const QRect box = TextBox(grey, kInk);
     return {box.isNull() ? QImage() : grey.copy(box), false};
 }
@@ -329,9 +443,11 @@ QImage FrameOcrText(const QImage& text, const OcrPreparation& how) {
     const double scale =
         std::clamp(static_cast<double>(how.textHeight) / text.height(), 1.0, kMaxEnlargement);
     QImage scaled = text.scaled(qRound(text.width() * scale), qRound(text.height() * scale),
-                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                Qt::IgnoreAspectRatio,
+                                how.blockScale ? Qt::FastTransformation : Qt::SmoothTransformation)
                         .convertToFormat(QImage::Format_Grayscale8);
     if (how.thinStrokes) ThinStrokes(scaled);
+    if (how.softenRadius > 0) Soften(scaled, how.softenRadius);
     QImage framed(scaled.width() + 2 * kMarginPixels, scaled.height() + 2 * kMarginPixels,
                   QImage::Format_Grayscale8);
     framed.fill(255);

@@ -10,6 +10,13 @@ struct OcrPreparation {
     // The grey edges of the strokes lightened: strokes of small bold text
     // part and the holes of 0, 6 and 8 open.
     bool thinStrokes = false;
+    // Pixels repeated rather than blended when enlarged: hard-edged text
+    // keeps its steps, and the engine's mistakes differ from a smooth scale.
+    bool blockScale = false;
+    // Radius of a box blur after scaling: the steps of hard-edged and
+    // pixel-doubled text are smoothed, and the engine's confident
+    // mistakes on them ("8" read as "6", "7" as "1") change.
+    int softenRadius = 0;
 };
 
 // The text of a captured region, cut out for reading.

@@ -203,7 +203,8 @@ public:
         // LED displays: hard-edged green dots on black.
         if (look == 2 || look == 9)
             style.rendering = Chance(50) ? Rendering::Sharp : Rendering::Doubled;
-        if (style.rendering == Rendering::Doubled) style.pixels = std::max(16, style.pixels);
+        // A bitmap font of 12 px and more, shown with its pixels doubled.
+        if (style.rendering == Rendering::Doubled) style.pixels = std::max(24, style.pixels);
         return style;
     }
 
@@ -237,7 +238,9 @@ std::vector<OcrSample> Ordinary(unsigned seed, int count, const std::vector<QStr
         QString label = kind < 30   ? QString()
                         : kind < 45 ? QString::fromUtf8("¥")
                                     : make.OneOf(labels);
-        const bool cutLabel = kind >= 45 && make.Chance(40);
+        // Chinese labels are cut at the left edge too; a cut Latin letter
+        // cannot be told from a cut digit.
+        const bool cutLabel = kind >= 45 && label.front().unicode() > 0x2E80 && make.Chance(40);
         const int padLeft = make.Pick(3, 14);
         const int padRight = make.Pick(3, 14);
         const int padTop = make.Pick(2, 9);
