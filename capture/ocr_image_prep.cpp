@@ -283,8 +283,8 @@ std::vector<std::pair<int, int>> InkRowRuns(const QImage& grey, int from, int to
 // when nothing before the colon looks like a digit: the engine reads
 // Chinese characters as letters and digits glued to the amount ("小计:23.80"
 // as "\it:23.80" or "\t7:23.80"). A colon is a narrow column of two small
-// dots within the digits' rows; a digit is ink from the digits' top to their
-// bottom no wider than they are high. Anything else stays for the text
+// dots within the digits' rows; a digit is ink standing on their line, no
+// wider than high. Anything else stays for the text
 // rules to judge ("应收:12.50 实收:20.00", "7:50", "Total: 8.34").
 void EraseLabelBeforeColon(QImage& grey) {
     const auto runs = InkColumnRuns(grey);
@@ -304,13 +304,15 @@ void EraseLabelBeforeColon(QImage& grey) {
         }
         return (dots[1].first - dots[0].second) * 6 >= digitHeight;
     };
+    // Loosely: standing on the digits' line, of a digit's shape, in a font
+    // from half to two and a half times as large as theirs.
     const auto isDigitLike = [&](const std::pair<int, int>& run, std::pair<int, int> digits) {
         const int digitHeight = digits.second - digits.first + 1;
         const int tolerance = std::max(1, digitHeight / 10);
         const auto [top, bottom] = InkRows(grey, run.first, run.second, kInk);
-        return std::abs(top - digits.first) <= tolerance &&
-               std::abs(bottom - digits.second) <= tolerance &&
-               run.second - run.first + 1 <= digitHeight;
+        const int height = bottom - top + 1;
+        return std::abs(bottom - digits.second) <= tolerance && height * 10 >= digitHeight * 5 &&
+               height * 10 <= digitHeight * 25 && run.second - run.first + 1 <= height;
     };
     for (auto colon = runs.rbegin(); colon != runs.rend(); ++colon) {
         if (colon->second + 1 >= grey.width()) continue;

@@ -112,6 +112,25 @@ TEST_F(OcrImageAmountTest, LinesAndNumbersBesideTheAmountGiveNoWrongAmount) {
     }
 }
 
+// Text in two sizes on one line: a label colon before a small second
+// number does not make the numbers before it a label to drop.
+TEST_F(OcrImageAmountTest, SecondNumberInASmallerFontGivesNoAmount) {
+    QImage image(260, 48, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    QFont large("DejaVu Sans");
+    large.setPixelSize(30);
+    painter.setFont(large);
+    painter.drawText(6, 38, QString::fromUtf8("合计 128.00"));
+    QFont small("DejaVu Sans");
+    small.setPixelSize(18);
+    painter.setFont(small);
+    painter.drawText(196, 38, QString::fromUtf8("件:3"));
+    painter.end();
+    EXPECT_EQ(Read(image).amount, "0.00");
+}
+
 // A region without digits reads 0.00 after both passes, and nothing is
 // written beside the image (a user's folder, for tillora-cli ocr).
 TEST_F(OcrImageAmountTest, EmptyRegionGivesZeroAndWritesNothingBesideTheImage) {
