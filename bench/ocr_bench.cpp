@@ -9,7 +9,8 @@
 // and the time the tick holds the UI thread (the screen copy, the
 // comparison and the hand-over to the worker); with $DISPLAY set, also the
 // cost of a real X11 copy of that region and of the whole screen.
-// Run: QT_QPA_PLATFORM=offscreen build/bin/bench_ocr [--misses] [--no-plain] [--dump DIR]
+// Run: QT_QPA_PLATFORM=offscreen build/bin/bench_ocr [--misses] [--no-plain] [--ticks-only]
+//      [--dump DIR]
 // (--dump writes the regions of every set as PNG files named
 // "<set>-<n>-<expected>.png", for tillora-cli ocr or for a look.)
 #include <tesseract/capi.h>
@@ -183,6 +184,11 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const bool listMisses = app.arguments().contains("--misses");
+    if (app.arguments().contains("--ticks-only")) {
+        QTemporaryDir folder;
+        RunTicks(QDir(folder.path()), 40);
+        return 0;
+    }
     if (const auto at = app.arguments().indexOf("--dump"); at > 0 && at + 1 < argc) {
         const QDir into(app.arguments().at(at + 1));
         Dump(into, "corpus", tillora::test::OcrCorpus());

@@ -3,9 +3,13 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
+#include <future>
 #include <span>
+#include <vector>
 
 #include "capture/ocr_amount_text.h"
 #include "capture/ocr_image_prep.h"
@@ -60,8 +64,42 @@ struct Reading {
     bool doubtful = false;  // the region shows no amount to read at all
 };
 
-// Reads the region in both groups of ways; stops as soon as two readings
-// give different numbers or neither group can agree any more ("0.00").
+// What one group of readings gave: an amount per reading ("0.00" when
+// unsure), or the failure that stopped it.
+struct GroupReading {
+    std::vector<std::string> amounts;
+    std::string failure;
+};
+
+bool TwoNumbers(const std::vector<std::string>& amounts) {
+    const auto number = std::find_if(amounts.begin(), amounts.end(),
+                                     [](const std::string& a) { return a != "0.00"; });
+    return std::any_of(number, amounts.end(),
+                       [&](const std::string& a) { return a != "0.00" && a != *number; });
+}
+
+// Reads `ways` in turn; stops on a failure, when its own readings give two
+// numbers, or when `stop` is set (by the other group or by itself).
+GroupReading ReadGroup(const QImage& text, std::span<const OcrPreparation> ways,
+                       TesseractPage& page, const std::string& dataPath, std::atomic<bool>& stop) {
+    GroupReading group;
+    for (const OcrPreparation& how : ways) {
+        if (stop) break;
+        const OcrPass pass = page.Recognize(dataPath, kLanguage, FrameOcrText(text, how));
+        if (pass.status != "OK") {
+            group.failure = pass.status;
+            stop = true;
+            break;
+        }
+        group.amounts.push_back(AmountOf(pass));
+        if (TwoNumbers(group.amounts)) stop = true;
+    }
+    return group;
+}
+
+// Reads the region both ways at once, the softened group on the page's
+// partner engine on a thread of its own, so a tick takes about as long as
+// one group. Reading stops as soon as two readings give different numbers.
 Reading ReadRegion(const QImage& region, TesseractPage& page) {
     Reading reading;
     const OcrText text = CropOcrText(region);
@@ -71,29 +109,36 @@ Reading ReadRegion(const QImage& region, TesseractPage& page) {
         return reading;
     }
     const std::string dataPath = OcrTessdataPath();
-    const std::span<const OcrPreparation> groups[] = {kPlainReadings, kSoftenedReadings};
-    bool groupAgrees[] = {true, true};
-    std::string candidate;
-    for (std::size_t group = 0; group < std::size(groups); ++group) {
-        for (const OcrPreparation& how : groups[group]) {
-            if (!groupAgrees[0] && !groupAgrees[1]) return reading;
-            OcrPass pass = page.Recognize(dataPath, kLanguage, FrameOcrText(text.image, how));
-            const bool first = reading.first.status.empty();
-            if (pass.status != "OK" || first) {
-                reading.first = pass;
-                if (pass.status != "OK" || IsBlankText(pass.text)) return reading;
-            }
-            const std::string amount = AmountOf(pass);
-            if (amount == "0.00") {
-                groupAgrees[group] = false;
-            } else if (candidate.empty()) {
-                candidate = amount;
-            } else if (amount != candidate) {
-                return reading;
-            }
-        }
+    reading.first =
+        page.Recognize(dataPath, kLanguage, FrameOcrText(text.image, kPlainReadings[0]));
+    if (reading.first.status != "OK" || IsBlankText(reading.first.text)) return reading;
+    std::atomic<bool> stop = false;
+    TesseractPage& partner = page.Partner();
+    auto softened = std::async(std::launch::async, [&] {
+        return ReadGroup(text.image, kSoftenedReadings, partner, dataPath, stop);
+    });
+    GroupReading plain =
+        ReadGroup(text.image, std::span(kPlainReadings).subspan(1), page, dataPath, stop);
+    plain.amounts.insert(plain.amounts.begin(), AmountOf(reading.first));
+    const GroupReading other = softened.get();
+    if (const std::string& failure = plain.failure.empty() ? other.failure : plain.failure;
+        !failure.empty()) {
+        reading.first = {failure, "", {}};
+        return reading;
     }
-    if (!candidate.empty() && (groupAgrees[0] || groupAgrees[1])) reading.amount = candidate;
+    std::vector<std::string> all = plain.amounts;
+    all.insert(all.end(), other.amounts.begin(), other.amounts.end());
+    const auto number =
+        std::find_if(all.begin(), all.end(), [](const std::string& a) { return a != "0.00"; });
+    if (number == all.end() || TwoNumbers(all)) return reading;
+    const auto agrees = [&](const GroupReading& group, std::size_t size) {
+        return group.amounts.size() == size &&
+               std::all_of(group.amounts.begin(), group.amounts.end(),
+                           [&](const std::string& a) { return a == *number; });
+    };
+    if (agrees(plain, std::size(kPlainReadings)) || agrees(other, std::size(kSoftenedReadings))) {
+        reading.amount = *number;
+    }
     return reading;
 }
 
