@@ -28,9 +28,9 @@ constexpr float kMinDigitConfidence = 70;
 // mistakes (a bold 0 read as 6 or 8, a small 9 as 5, a 7 as 1, "¥" as 4)
 // differ from one preparation to another. An amount counts when every
 // reading of one group gives it and no reading at all gives another number.
-constexpr OcrPreparation kPlainReadings[] = {{40, false}, {36, true}, {24, false}};
+constexpr OcrPreparation kPlainReadings[] = {{20, true}, {18, false}, {16, true}};
 constexpr OcrPreparation kSoftenedReadings[] = {
-    {40, false, false, 2}, {24, false, false, 1}, {32, false, false, 3}};
+    {40, false, false, 2}, {40, true, false, 2}, {32, false, false, 3}};
 
 QString FromPath(const std::string& path) {
     return QString::fromStdString(path);

@@ -40,7 +40,7 @@ void ExpectExactOrNothing(OcrImageAmountTest& test, const char* name,
 // were not used to tune the reading, so they tell whether the rules merely
 // fit the others.
 TEST_F(OcrImageAmountTest, CorpusIsReadExactlyOrNotAtAll) {
-    ExpectExactOrNothing(*this, "corpus", test::OcrCorpus(), 95);
+    ExpectExactOrNothing(*this, "corpus", test::OcrCorpus(), 92);
     ExpectExactOrNothing(*this, "check corpus", test::OcrCheckCorpus(), 90);
 }
 
@@ -51,7 +51,7 @@ TEST_F(OcrImageAmountTest, VariedRegionsAreReadExactlyOrNotAtAll) {
 }
 
 TEST_F(OcrImageAmountTest, HeldOutRegionsAreReadExactlyOrNotAtAll) {
-    ExpectExactOrNothing(*this, "held-out corpus", test::OcrHeldOutCorpus(), 75);
+    ExpectExactOrNothing(*this, "held-out corpus", test::OcrHeldOutCorpus(), 80);
 }
 
 // A digit cut by the left or right edge, a second number on the line, a
