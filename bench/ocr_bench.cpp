@@ -4,11 +4,15 @@
 // recognition and for the plain recipe it replaced (whitelist, no picture
 // preparation, a new engine per pass, an enlarged second pass only when
 // nothing was read).
-// Then the timer's tick on a 160 × 42 region showing 128.00: time from the
-// tick to the amount sent, and the time the tick holds the UI thread (the
-// screen copy and the hand-over to the worker); with $DISPLAY set, also the
+// Then the timer's tick on a 160 × 42 region showing 128.00 or 36.80: time
+// from the tick to the amount sent, for a changed and an unchanged region,
+// and the time the tick holds the UI thread (the screen copy, the
+// comparison and the hand-over to the worker); with $DISPLAY set, also the
 // cost of a real X11 copy of that region and of the whole screen.
-// Run: QT_QPA_PLATFORM=offscreen build/bin/bench_ocr [--misses] [--no-plain]
+// Run: QT_QPA_PLATFORM=offscreen build/bin/bench_ocr [--misses] [--no-plain] [--ticks-only]
+//      [--dump DIR]
+// (--dump writes the regions of every set as PNG files named
+// "<set>-<n>-<expected>.png", for tillora-cli ocr or for a look.)
 #include <tesseract/capi.h>
 
 #include <QDir>
@@ -29,6 +33,7 @@
 #include "platform/fake/fake_screen_capture.h"
 #include "platform/screen_capture.h"
 #include "tests/capture/ocr_corpus.h"
+#include "tests/capture/ocr_regions.h"
 #include "util/app_path.h"
 
 namespace {
@@ -100,19 +105,28 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+std::vector<std::uint32_t> ScreenShowing(const QString& amount) {
+    const QImage shown = tillora::test::RenderAmount(amount, 160, 42);
+    std::vector<std::uint32_t> argb;
+    for (int y = 0; y < 42; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(shown.constScanLine(y));
+        argb.insert(argb.end(), row, row + 160);
+    }
+    return argb;
+}
+
+// Ticks on a 160 × 42 region: the amount on the screen changes every other
+// tick, so half the ticks read and half find the region unchanged.
 void RunTicks(const QDir& folder, int ticks) {
     tillora::SetAppPath(folder.path().toStdString());
     tillora::Settings para;
     para.SpyLdType = "O";
     para.OcrRegion = "0,0,160,42";
     auto screen = std::make_unique<tillora::FakeScreenCapture>();
-    const QImage shown = tillora::test::RenderAmount("128.00", 160, 42);
-    screen->screen.width = 160;
-    screen->screen.height = 42;
-    for (int y = 0; y < 42; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(shown.constScanLine(y));
-        screen->screen.argb.insert(screen->screen.argb.end(), row, row + 160);
-    }
+    tillora::FakeScreenCapture& shown = *screen;
+    shown.screen.width = 160;
+    shown.screen.height = 42;
+    const std::vector<std::uint32_t> screens[] = {ScreenShowing("128.00"), ScreenShowing("36.80")};
     Clock::time_point sentAt;
     std::string sent;
     tillora::OcrCapture capture(para, std::move(screen),
@@ -123,19 +137,21 @@ void RunTicks(const QDir& folder, int ticks) {
                                  },
                                  [] { return false; }});
     std::vector<double> blocked;
-    std::vector<double> latency;
+    std::vector<double> reading;
+    std::vector<double> unchanged;
     for (int tick = 0; tick < ticks; ++tick) {
+        if (tick % 2 == 0) shown.screen.argb = screens[(tick / 2) % 2];
         const auto start = Clock::now();
         capture.TimerOcrTimer();
         blocked.push_back(Ms(Clock::now() - start));
         while (capture.OcrBusy) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        latency.push_back(Ms(sentAt - start));
+        (tick % 2 == 0 ? reading : unchanged).push_back(Ms(sentAt - start));
     }
     std::printf(
-        "tick on 160x42 (read %s): median %.1f ms, max %.1f ms; UI thread held median "
-        "%.2f ms, max %.2f ms\n",
-        sent.c_str(), Median(latency), *std::max_element(latency.begin(), latency.end()),
-        Median(blocked), *std::max_element(blocked.begin(), blocked.end()));
+        "tick on 160x42 (last read %s): changed region median %.1f ms, max %.1f ms; unchanged "
+        "median %.2f ms; UI thread held median %.2f ms, max %.2f ms\n",
+        sent.c_str(), Median(reading), *std::max_element(reading.begin(), reading.end()),
+        Median(unchanged), Median(blocked), *std::max_element(blocked.begin(), blocked.end()));
 }
 
 void RunScreenCopies() {
@@ -157,10 +173,31 @@ void RunScreenCopies() {
 
 }  // namespace
 
+void Dump(const QDir& into, const char* set, const std::vector<tillora::test::OcrSample>& samples) {
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i].image.save(
+            into.filePath(QStringLiteral("%1-%2-%3.png").arg(set).arg(i).arg(samples[i].expected)));
+    }
+}
+
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const bool listMisses = app.arguments().contains("--misses");
+    if (app.arguments().contains("--ticks-only")) {
+        QTemporaryDir folder;
+        RunTicks(QDir(folder.path()), 40);
+        return 0;
+    }
+    if (const auto at = app.arguments().indexOf("--dump"); at > 0 && at + 1 < argc) {
+        const QDir into(app.arguments().at(at + 1));
+        Dump(into, "corpus", tillora::test::OcrCorpus());
+        Dump(into, "check", tillora::test::OcrCheckCorpus());
+        Dump(into, "varied", tillora::test::OcrVariedCorpus());
+        Dump(into, "heldout", tillora::test::OcrHeldOutCorpus());
+        Dump(into, "attack", tillora::test::OcrAttackSet());
+        return 0;
+    }
     QTemporaryDir folder;
     const QDir dir(folder.path());
     const auto corpus = tillora::test::OcrCorpus();
@@ -172,6 +209,9 @@ int main(int argc, char** argv) {
     };
     Run("prepared, one engine", corpus, dir, prepared, listMisses);
     Run("prepared, check corpus", checkCorpus, dir, prepared, listMisses);
+    Run("prepared, varied corpus", tillora::test::OcrVariedCorpus(), dir, prepared, listMisses);
+    Run("prepared, held-out corpus", tillora::test::OcrHeldOutCorpus(), dir, prepared, listMisses);
+    Run("prepared, attack set", tillora::test::OcrAttackSet(), dir, prepared, listMisses);
     if (!app.arguments().contains("--no-plain")) {
         Run("plain recipe", corpus, dir, PlainRecipe, listMisses);
         Run("plain recipe, check corpus", checkCorpus, dir, PlainRecipe, listMisses);

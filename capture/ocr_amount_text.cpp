@@ -82,11 +82,12 @@ bool DoubtfulLabel(std::string_view label) {
     return false;
 }
 
-// A label ends at its last colon. Without one, the number is the run of
+// A label ends at its last colon. After it, the number is the run of
 // number words at the end of the line (the engine splits "19,762.26" as
 // "19, 762.26"), a currency sign may start it, and the words before it are a
 // label ("Total", a character cut at the left edge).
-std::string_view DropLabelAndCurrency(std::string_view text) {
+std::string_view DropLabelAndCurrency(const std::string_view line) {
+    std::string_view text = line;
     for (std::string_view colon : {":", "\xEF\xBC\x9A" /* ： */}) {
         if (const auto at = text.rfind(colon); at != std::string_view::npos) {
             // Between digits a colon is no label's end: a time, or a point
@@ -109,7 +110,10 @@ std::string_view DropLabelAndCurrency(std::string_view text) {
         if (bare.size() != word.size() || space == std::string_view::npos) break;
         wordEnd = space;
     }
-    if (DoubtfulLabel(text.substr(0, numberStart))) return {};
+    // The whole line before the number, colons and all: a number there is a
+    // second one ("应收:12.50 实收:20.00", "12.50 Qty: 3").
+    const auto labelEnd = static_cast<std::size_t>(text.data() - line.data()) + numberStart;
+    if (DoubtfulLabel(line.substr(0, labelEnd))) return {};
     return DropCurrencySign(TrimBlanksAndControls(text.substr(numberStart)));
 }
 

@@ -14,7 +14,8 @@ namespace tillora {
 // currency sign are dropped, and thousands separators are removed where
 // they stand every three digits. Doubtful, hence "0.00": a first space
 // between two digits (a lost decimal point "9 32", a quantity "3 99.00"),
-// a number or a minus sign in the label before it ("x2 36.80", "- 7.50"), a
+// a second number anywhere on the line or a minus sign before the number
+// ("x2 36.80", "应收:12.50 实收:20.00", "12.50 Qty: 3", "- 7.50"), a
 // colon between digits ("7:50"), and a whole part with a leading 0
 // ("063.07", the end of a number cut short).
 std::string OcrTextToAmount(std::string_view text);

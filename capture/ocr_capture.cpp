@@ -1,10 +1,10 @@
 #include "capture/ocr_capture.h"
 
+#include <QDir>
 #include <QImage>
 
 #include "capture/screen_grab.h"
 #include "platform/screen_capture.h"
-#include "util/app_path.h"
 #include "util/log.h"
 #include "util/number_text.h"
 #include "util/text_utils.h"
@@ -26,7 +26,10 @@ std::optional<ScreenRegion> ParseOcrRegion(const std::string& text) {
 
 OcrCapture::OcrCapture(const Settings& para, std::unique_ptr<ScreenCapture> screen,
                        OcrCaptureHooks hooks)
-    : para_(para), screen_(std::move(screen)), hooks_(std::move(hooks)) {
+    : scratch_(QDir::tempPath() + "/tillora-ocr-XXXXXX"),
+      para_(para),
+      screen_(std::move(screen)),
+      hooks_(std::move(hooks)) {
     TimerOcr.setInterval(kIntervalMs);
     connect(&TimerOcr, &QTimer::timeout, this, &OcrCapture::TimerOcrTimer);
 }
@@ -52,8 +55,20 @@ void OcrCapture::TimerOcrTimer() {
         TickDone({"0.00", captured});
         return;
     }
-    reader_.Read(bitmap, GetAppPath() + "TmpOcrFile.bmp", this,
-                 [this](const OcrAmount& result) { TickDone(result); });
+    if (bitmap == lastCapture_ && lastRead_.status == "OK") {
+        TickDone(lastRead_);
+        return;
+    }
+    if (!scratch_.isValid()) {
+        TickDone({"0.00", "无法创建临时文件夹【" + scratch_.errorString().toStdString() + "】"});
+        return;
+    }
+    reader_.Read(bitmap, scratch_.filePath("TmpOcrFile.bmp").toStdString(), this,
+                 [this, bitmap](const OcrAmount& result) {
+                     lastCapture_ = bitmap;
+                     lastRead_ = result;
+                     TickDone(result);
+                 });
 }
 
 void OcrCapture::TickDone(const OcrAmount& result) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -35,6 +37,10 @@ std::optional<ScreenRegion> ParseOcrRegion(const std::string& text);
 // the setting OcrRegion is copied (on this thread, a few milliseconds) and
 // read on the reader's worker; the amount goes to the floating window.
 // Ticks never overlap, and do nothing while the settings window is open.
+// A region whose pixels have not changed since the last reading is not
+// read again: its amount is sent again. The copy is kept as
+// "TmpOcrFile.bmp" in a folder of this process's own in the system's
+// temporary folder.
 class OcrCapture : public QObject {
 public:
     static constexpr int kIntervalMs = 1500;
@@ -53,6 +59,9 @@ public:
 private:
     void TickDone(const OcrAmount& result);
 
+    QTemporaryDir scratch_;
+    QImage lastCapture_;  // the region as last read, and what it gave
+    OcrAmount lastRead_;
     const Settings& para_;
     std::unique_ptr<ScreenCapture> screen_;
     OcrCaptureHooks hooks_;

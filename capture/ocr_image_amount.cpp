@@ -1,12 +1,15 @@
 #include "capture/ocr_image_amount.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
+#include <future>
 #include <span>
+#include <vector>
 
 #include "capture/ocr_amount_text.h"
 #include "capture/ocr_image_prep.h"
@@ -17,15 +20,17 @@ namespace tillora {
 namespace {
 
 const char kLanguage[] = "eng";
-const char kScaledFileName[] = "TmpScaleBmp.Bmp";
 constexpr double kSecondPassFactor = 1.5;
 // Below this the engine guesses; a guessed digit is a wrong charge.
 constexpr float kMinDigitConfidence = 70;
-// Readings of the picture prepared in different ways. The engine's confident
-// mistakes (a bold 0 read as 6 or 8, a small 9 as 5, a 7 as 1) differ from
-// one preparation to another, so an amount all of them agree on is the one
-// shown.
-constexpr OcrPreparation kReadings[] = {{40, false}, {36, true}, {24, false}};
+// Two groups of readings of the picture prepared in different ways: plain,
+// and softened (hard-edged and pixel-doubled text). The engine's confident
+// mistakes (a bold 0 read as 6 or 8, a small 9 as 5, a 7 as 1, "¥" as 4)
+// differ from one preparation to another. An amount counts when every
+// reading of one group gives it and no reading at all gives another number.
+constexpr OcrPreparation kPlainReadings[] = {{20, true}, {18, false}, {16, true}};
+constexpr OcrPreparation kSoftenedReadings[] = {
+    {40, false, false, 2}, {40, true, false, 2}, {32, false, false, 3}};
 
 QString FromPath(const std::string& path) {
     return QString::fromStdString(path);
@@ -52,51 +57,111 @@ std::string AmountOf(const OcrPass& pass) {
     return DigitsCertain(pass) ? OcrTextToAmount(pass.text) : "0.00";
 }
 
-// Reads the image every way until two readings differ, which gives "0.00".
-// The pass returned is the first, which tells a blank region.
-OcrPass RecognizeFile(const std::string& imagePath, TesseractPage& page, std::string& amount) {
-    QImage image;
-    if (!image.load(FromPath(imagePath))) {
-        return {"无法读取图像文件【" + imagePath + "】", "", {}};
+// What the readings of one picture of the region gave.
+struct Reading {
+    OcrPass first;  // the first reading's pass, which tells a blank region
+    std::string amount = "0.00";
+    bool doubtful = false;  // the region shows no amount to read at all
+};
+
+// What one group of readings gave: an amount per reading ("0.00" when
+// unsure), or the failure that stopped it.
+struct GroupReading {
+    std::vector<std::string> amounts;
+    std::string failure;
+};
+
+bool TwoNumbers(const std::vector<std::string>& amounts) {
+    const auto number = std::find_if(amounts.begin(), amounts.end(),
+                                     [](const std::string& a) { return a != "0.00"; });
+    return std::any_of(number, amounts.end(),
+                       [&](const std::string& a) { return a != "0.00" && a != *number; });
+}
+
+// Reads `ways` in turn; stops on a failure, when its own readings give two
+// numbers, or when `stop` is set (by the other group or by itself).
+GroupReading ReadGroup(const QImage& text, std::span<const OcrPreparation> ways,
+                       TesseractPage& page, const std::string& dataPath, std::atomic<bool>& stop) {
+    GroupReading group;
+    for (const OcrPreparation& how : ways) {
+        if (stop) break;
+        const OcrPass pass = page.Recognize(dataPath, kLanguage, FrameOcrText(text, how));
+        if (pass.status != "OK") {
+            group.failure = pass.status;
+            stop = true;
+            break;
+        }
+        group.amounts.push_back(AmountOf(pass));
+        if (TwoNumbers(group.amounts)) stop = true;
     }
-    const QImage text = CropOcrText(image);
+    return group;
+}
+
+// Reads the region both ways at once, the softened group on the page's
+// partner engine on a thread of its own, so a tick takes about as long as
+// one group. Reading stops as soon as two readings give different numbers.
+Reading ReadRegion(const QImage& region, TesseractPage& page) {
+    Reading reading;
+    const OcrText text = CropOcrText(region);
+    if (text.doubtful) {
+        reading.first.status = "OK";
+        reading.doubtful = true;
+        return reading;
+    }
     const std::string dataPath = OcrTessdataPath();
-    const auto read = [&](const OcrPreparation& how) {
-        return page.Recognize(dataPath, kLanguage, FrameOcrText(text, how));
-    };
-    const OcrPass first = read(kReadings[0]);
-    if (first.status != "OK" || IsBlankText(first.text)) return first;
-    amount = AmountOf(first);
-    for (const OcrPreparation& how : std::span(kReadings).subspan(1)) {
-        if (amount == "0.00") break;
-        const OcrPass other = read(how);
-        if (other.status != "OK") return other;
-        if (AmountOf(other) != amount) amount = "0.00";
+    reading.first =
+        page.Recognize(dataPath, kLanguage, FrameOcrText(text.image, kPlainReadings[0]));
+    if (reading.first.status != "OK" || IsBlankText(reading.first.text)) return reading;
+    std::atomic<bool> stop = false;
+    TesseractPage& partner = page.Partner();
+    auto softened = std::async(std::launch::async, [&] {
+        return ReadGroup(text.image, kSoftenedReadings, partner, dataPath, stop);
+    });
+    GroupReading plain =
+        ReadGroup(text.image, std::span(kPlainReadings).subspan(1), page, dataPath, stop);
+    plain.amounts.insert(plain.amounts.begin(), AmountOf(reading.first));
+    const GroupReading other = softened.get();
+    if (const std::string& failure = plain.failure.empty() ? other.failure : plain.failure;
+        !failure.empty()) {
+        reading.first = {failure, "", {}};
+        return reading;
     }
-    return first;
+    std::vector<std::string> all = plain.amounts;
+    all.insert(all.end(), other.amounts.begin(), other.amounts.end());
+    const auto number =
+        std::find_if(all.begin(), all.end(), [](const std::string& a) { return a != "0.00"; });
+    if (number == all.end() || TwoNumbers(all)) return reading;
+    const auto agrees = [&](const GroupReading& group, std::size_t size) {
+        return group.amounts.size() == size &&
+               std::all_of(group.amounts.begin(), group.amounts.end(),
+                           [&](const std::string& a) { return a == *number; });
+    };
+    if (agrees(plain, std::size(kPlainReadings)) || agrees(other, std::size(kSoftenedReadings))) {
+        reading.amount = *number;
+    }
+    return reading;
+}
+
+// A picture with transparent parts is read as a screen would show it, on
+// white.
+QImage Opaque(const QImage& image) {
+    if (!image.hasAlphaChannel()) return image;
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter(&opaque).drawImage(0, 0, image);
+    return opaque;
 }
 
 OcrAmount ReadAmount(const std::string& imagePath, TesseractPage& page) {
-    OcrAmount result;
-    OcrPass pass = RecognizeFile(imagePath, page, result.amount);
-    if (pass.status != "OK") {
-        result.status = pass.status;
-        return result;
+    QImage image;
+    if (!image.load(FromPath(imagePath))) return {"0.00", "无法读取图像文件【" + imagePath + "】"};
+    image = Opaque(image);
+    Reading reading = ReadRegion(image, page);
+    if (reading.first.status == "OK" && !reading.doubtful && IsBlankText(reading.first.text)) {
+        reading = ReadRegion(ScaleImage(image, kSecondPassFactor), page);
     }
-    if (IsBlankText(pass.text)) {
-        const std::string scaled =
-            QFileInfo(FromPath(imagePath)).dir().filePath(kScaledFileName).toStdString();
-        const std::string scaling = ScaleImageFile(imagePath, scaled, kSecondPassFactor);
-        pass =
-            scaling == "OK" ? RecognizeFile(scaled, page, result.amount) : OcrPass{scaling, "", {}};
-        QFile::remove(FromPath(scaled));
-        if (pass.status != "OK") {
-            result.status = pass.status;
-            return result;
-        }
-    }
-    result.status = "OK";
-    return result;
+    if (reading.first.status != "OK") return {"0.00", reading.first.status};
+    return {reading.amount, "OK"};
 }
 
 }  // namespace
@@ -106,15 +171,10 @@ std::string OcrTessdataPath() {
     return QFile::exists(FromPath(folder + PathDelim() + kLanguage + ".traineddata")) ? folder : "";
 }
 
-std::string ScaleImageFile(const std::string& source, const std::string& target, double factor) {
-    QImage image;
-    if (!image.load(FromPath(source))) return "无法读取图像文件【" + source + "】";
+QImage ScaleImage(const QImage& image, double factor) {
     const int width = static_cast<int>(std::nearbyint(image.width() * factor));
     const int height = static_cast<int>(std::nearbyint(image.height() * factor));
-    const QImage scaled = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                              .convertToFormat(QImage::Format_RGB888);
-    if (!scaled.save(FromPath(target), "BMP")) return "无法保存图像文件【" + target + "】";
-    return "OK";
+    return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 OcrAmount OcrImageAmount(const std::string& imagePath, TesseractPage& page) {

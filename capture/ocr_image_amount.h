@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <string>
 
 namespace tillora {
@@ -15,15 +16,15 @@ struct OcrAmount {
 // when it holds eng.traineddata, else "" (the system's data).
 std::string OcrTessdataPath();
 
-// Writes a copy of a BMP file scaled by `factor` (sizes rounded half to
-// even), pixels picked without averaging, as a 24-bit BMP. "OK" or the reason.
-std::string ScaleImageFile(const std::string& source, const std::string& target, double factor);
+// A copy of `image` scaled by `factor` (sizes rounded half to even), pixels
+// picked without averaging.
+QImage ScaleImage(const QImage& image, double factor);
 
 // The amount shown in an image file of a screen region, read by `page`
-// (kept between calls). A second pass on a copy enlarged by half
-// ("TmpScaleBmp.Bmp" beside the image, removed afterwards) runs when the
-// first reads nothing. A reading the engine is not sure of gives "0.00".
-// Never throws.
+// (kept between calls); the timer reads its capture the same way. A second
+// reading of a copy enlarged by half runs when the first reads nothing. A
+// reading the engine is not sure of, or a region that shows no amount
+// wholly and alone (see CropOcrText), gives "0.00". Never throws.
 OcrAmount OcrImageAmount(const std::string& imagePath, TesseractPage& page);
 
 }  // namespace tillora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace tillora {
 namespace {
@@ -52,19 +53,13 @@ int OtsuThreshold(const Histogram& counts) {
     return threshold;
 }
 
-// The background is the class most of the border belongs to.
-bool DarkBackground(const QImage& grey, int threshold) {
+// The background is the class most of the region belongs to: text covers
+// far less than half of it. (The border would mislead where a frame line
+// runs along it.)
+bool DarkBackground(const Histogram& counts, int threshold) {
     long dark = 0;
     long light = 0;
-    auto count = [&](int x, int y) { (grey.constScanLine(y)[x] <= threshold ? dark : light) += 1; };
-    for (int x = 0; x < grey.width(); ++x) {
-        count(x, 0);
-        count(x, grey.height() - 1);
-    }
-    for (int y = 0; y < grey.height(); ++y) {
-        count(0, y);
-        count(grey.width() - 1, y);
-    }
+    for (int level = 0; level < 256; ++level) (level <= threshold ? dark : light) += counts[level];
     return dark > light;
 }
 
@@ -97,24 +92,257 @@ QRect TextBox(const QImage& grey, int threshold) {
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// A rule across the region (an underlined total, a grid line) is no text,
-// and the engine reads the digits above it wrongly ("7.50" as "1.50"): rows
-// with one dark run longer than the text is high and nearly as wide as all
-// ink are made white. No stroke of a digit is that long.
-void EraseRules(QImage& grey, int threshold) {
-    const QRect box = TextBox(grey, threshold);
+// Grey at or below this is ink when looking for lines, edges and rules: a
+// light anti-aliased fringe counts too.
+constexpr int kFaintInk = 215;
+constexpr int kInk = 127;
+
+bool IsInk(uchar level, int threshold) {
+    return level <= threshold;
+}
+
+int LongestRunInRow(const QImage& grey, int y, int from, int to, int threshold) {
+    const uchar* row = grey.constScanLine(y);
+    int run = 0;
+    int longest = 0;
+    for (int x = from; x <= to; ++x) {
+        run = IsInk(row[x], threshold) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+int LongestRunInColumn(const QImage& grey, int x, int threshold) {
+    int run = 0;
+    int longest = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        run = IsInk(grey.constScanLine(y)[x], threshold) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+bool ColumnHasInk(const QImage& grey, int x, int threshold) {
+    for (int y = 0; y < grey.height(); ++y) {
+        if (IsInk(grey.constScanLine(y)[x], threshold)) return true;
+    }
+    return false;
+}
+
+void WhitenColumns(QImage& grey, int from, int to) {
+    for (int y = 0; y < grey.height(); ++y) {
+        uchar* row = grey.scanLine(y);
+        for (int x = from; x <= to; ++x) row[x] = 255;
+    }
+}
+
+// Rows [top, bottom] holding ink in columns [from, to]; an empty range
+// (top > bottom) when there is none.
+std::pair<int, int> InkRows(const QImage& grey, int from, int to, int threshold) {
+    int top = grey.height();
+    int bottom = -1;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = from; x <= to; ++x) {
+            if (!IsInk(row[x], threshold)) continue;
+            top = std::min(top, y);
+            bottom = y;
+            break;
+        }
+    }
+    return {top, bottom};
+}
+
+// A rule across the region (an underlined total, a grid line, the top or
+// bottom of a frame) is no text, and the engine reads the digits above it
+// wrongly ("7.50" as "1.50"): rows with one dark run longer than the text
+// is high and nearly as wide as all ink are made white. No stroke of a
+// digit is that long.
+void EraseRules(QImage& grey) {
+    const QRect box = TextBox(grey, kFaintInk);
     if (box.isNull()) return;
     const int minRun = std::max(box.height(), box.width() * 9 / 10);
     for (int y = box.top(); y <= box.bottom(); ++y) {
-        uchar* row = grey.scanLine(y);
-        int run = 0;
-        int longest = 0;
-        for (int x = box.left(); x <= box.right(); ++x) {
-            run = row[x] <= threshold ? run + 1 : 0;
-            longest = std::max(longest, run);
+        if (LongestRunInRow(grey, y, box.left(), box.right(), kFaintInk) >= minRun) {
+            std::fill_n(grey.scanLine(y), grey.width(), uchar{255});
         }
-        if (longest >= minRun) std::fill_n(row, grey.width(), uchar{255});
     }
+}
+
+// A frame line along the left or right edge of the region, taller than the
+// text between them, is erased with whatever lies between it and the edge.
+void EraseSideFrames(QImage& grey) {
+    const int width = grey.width();
+    const int band = std::max(4, std::min(width / 8, grey.height() / 2));
+    if (width <= 2 * band) return;
+    const auto [textTop, textBottom] = InkRows(grey, band, width - 1 - band, kInk);
+    const int textHeight = textBottom >= textTop ? textBottom - textTop + 1 : 0;
+    const auto isFrame = [&](int x) {
+        const int run = LongestRunInColumn(grey, x, kFaintInk);
+        return run >= grey.height() * 8 / 10 && run > textHeight + 2;
+    };
+    for (int step = 0; step < band; ++step) {
+        if (isFrame(step)) {
+            WhitenColumns(grey, 0, step);
+            if (!ColumnHasInk(grey, step + 1, kInk)) WhitenColumns(grey, step + 1, step + 1);
+        }
+        const int x = width - 1 - step;
+        if (isFrame(x)) {
+            WhitenColumns(grey, x, width - 1);
+            if (!ColumnHasInk(grey, x - 1, kInk)) WhitenColumns(grey, x - 1, x - 1);
+        }
+    }
+}
+
+// Rows of the digits that end the line: the ink of its last quarter.
+std::pair<int, int> DigitRows(const QImage& grey, int from) {
+    const QRect rest = TextBox(grey.copy(from, 0, grey.width() - from, grey.height()), kInk);
+    if (rest.isNull()) return {0, -1};
+    const int right = from + rest.right();
+    return InkRows(grey, right - std::max(1, rest.width() / 4), right, kInk);
+}
+
+// Ink in columns [from, to] that is (part of) a character of a label, judged
+// against the rows of the digits: clearly taller than them, or about as tall
+// and reaching well below them (Chinese characters, letters with a tail).
+// No digit, separator or point is either.
+bool LabelPiece(const QImage& grey, int from, int to, std::pair<int, int> digits) {
+    const auto [top, bottom] = InkRows(grey, from, to, kInk);
+    const auto [digitTop, digitBottom] = digits;
+    if (bottom < top || digitBottom < digitTop) return false;
+    const int height = bottom - top + 1;
+    const int digitHeight = digitBottom - digitTop + 1;
+    return height * 100 >= digitHeight * 115 ||
+           (height * 10 >= digitHeight * 8 && bottom >= digitBottom + std::max(2, digitHeight / 8));
+}
+
+// A whole label character: a label piece, or as wide as a digit is high and a
+// little taller than the digits (a Chinese character beside digits of a
+// font nearly as tall), yet not as wide as a character and a digit.
+bool LabelCharacter(const QImage& grey, int from, int to, std::pair<int, int> digits) {
+    const auto [top, bottom] = InkRows(grey, from, to, kInk);
+    const int height = bottom - top + 1;
+    const int digitHeight = digits.second - digits.first + 1;
+    const int width = to - from + 1;
+    if (bottom < top || digitHeight <= 0 || width * 10 > digitHeight * 16) return false;
+    return LabelPiece(grey, from, to, digits) ||
+           (width >= digitHeight && height >= digitHeight + 2 && height * 10 >= digitHeight * 11);
+}
+
+// Ink cut by the left edge may be the first digit of a total grown past the
+// region ("512.50" read as 12.50 or 312.50). It is let go only when it is a
+// piece of a label character, or the character right after it is a whole
+// label character: no digit stands beside one within a number. Then it is
+// erased. False when the amount may not be wholly in the region.
+bool ClearLeftEdge(QImage& grey) {
+    const int width = grey.width();
+    int end = 0;
+    while (end < width && ColumnHasInk(grey, end, kFaintInk)) ++end;
+    if (end == 0) return true;
+    if (end >= width) return false;
+    const auto digits = DigitRows(grey, end);
+    int next = end;
+    while (next < width && !ColumnHasInk(grey, next, kInk)) ++next;
+    int nextEnd = next;
+    while (nextEnd < width && ColumnHasInk(grey, nextEnd, kInk)) ++nextEnd;
+    if (!LabelPiece(grey, 0, end - 1, digits) &&
+        (nextEnd >= width || !LabelCharacter(grey, next, nextEnd - 1, digits))) {
+        return false;
+    }
+    WhitenColumns(grey, 0, end - 1);
+    return true;
+}
+
+// Column ranges [first, last] of ink separated by empty columns.
+std::vector<std::pair<int, int>> InkColumnRuns(const QImage& grey) {
+    std::vector<std::pair<int, int>> runs;
+    bool inRun = false;
+    for (int x = 0; x < grey.width(); ++x) {
+        const bool ink = ColumnHasInk(grey, x, kInk);
+        if (ink && !inRun) runs.push_back({x, x});
+        if (ink) runs.back().second = x;
+        inRun = ink;
+    }
+    return runs;
+}
+
+// Row ranges of ink in columns [from, to] separated by empty rows.
+std::vector<std::pair<int, int>> InkRowRuns(const QImage& grey, int from, int to) {
+    std::vector<std::pair<int, int>> runs;
+    bool inRun = false;
+    for (int y = 0; y < grey.height(); ++y) {
+        const bool ink = LongestRunInRow(grey, y, from, to, kInk) > 0;
+        if (ink && !inRun) runs.push_back({y, y});
+        if (ink) runs.back().second = y;
+        inRun = ink;
+    }
+    return runs;
+}
+
+// The label before the amount, up to and including its colon, is erased
+// when nothing before the colon looks like a digit: the engine reads
+// Chinese characters as letters and digits glued to the amount ("小计:23.80"
+// as "\it:23.80" or "\t7:23.80"). A colon is a narrow column of two small
+// dots within the digits' rows; a digit is ink standing on their line, no
+// wider than high. Anything else stays for the text
+// rules to judge ("应收:12.50 实收:20.00", "7:50", "Total: 8.34").
+void EraseLabelBeforeColon(QImage& grey) {
+    const auto runs = InkColumnRuns(grey);
+    // Rows and height of the digits after a colon, the text read as the
+    // number if the label goes.
+    const auto isColon = [&](const std::pair<int, int>& run, std::pair<int, int> digits) {
+        const int digitHeight = digits.second - digits.first + 1;
+        const int tolerance = std::max(1, digitHeight / 10);
+        if (digitHeight < 6 || (run.second - run.first + 1) * 3 > digitHeight) return false;
+        const auto dots = InkRowRuns(grey, run.first, run.second);
+        if (dots.size() != 2) return false;
+        for (const auto& [top, bottom] : dots) {
+            if ((bottom - top + 1) * 3 > digitHeight || top < digits.first - tolerance ||
+                bottom > digits.second + tolerance) {
+                return false;
+            }
+        }
+        return (dots[1].first - dots[0].second) * 6 >= digitHeight;
+    };
+    // Loosely: standing on the digits' line, of a digit's shape, in a font
+    // from half to two and a half times as large as theirs.
+    const auto isDigitLike = [&](const std::pair<int, int>& run, std::pair<int, int> digits) {
+        const int digitHeight = digits.second - digits.first + 1;
+        const int tolerance = std::max(1, digitHeight / 10);
+        const auto [top, bottom] = InkRows(grey, run.first, run.second, kInk);
+        const int height = bottom - top + 1;
+        return std::abs(bottom - digits.second) <= tolerance && height * 10 >= digitHeight * 5 &&
+               height * 10 <= digitHeight * 25 && run.second - run.first + 1 <= height;
+    };
+    for (auto colon = runs.rbegin(); colon != runs.rend(); ++colon) {
+        if (colon->second + 1 >= grey.width()) continue;
+        const auto after = InkRows(grey, colon->second + 1, grey.width() - 1, kInk);
+        if (!isColon(*colon, after)) continue;
+        for (auto before = colon + 1; before != runs.rend(); ++before) {
+            if (isDigitLike(*before, after)) return;
+        }
+        WhitenColumns(grey, 0, colon->second);
+        return;
+    }
+}
+
+// More than one band of text rows, each more than a speck.
+bool SeveralLines(const QImage& grey) {
+    std::vector<std::pair<int, int>> bands;
+    bool inBand = false;
+    for (int y = 0; y < grey.height(); ++y) {
+        const bool ink = LongestRunInRow(grey, y, 0, grey.width() - 1, kInk) > 0;
+        if (ink && !inBand) bands.push_back({y, y});
+        if (ink) bands.back().second = y;
+        inBand = ink;
+    }
+    int tallest = 0;
+    for (const auto& [top, bottom] : bands) tallest = std::max(tallest, bottom - top + 1);
+    const auto count = std::count_if(bands.begin(), bands.end(), [&](const auto& band) {
+        const int height = band.second - band.first + 1;
+        return height >= 3 && height * 4 >= tallest;
+    });
+    return count > 1;
 }
 
 QImage BlankPicture() {
@@ -149,9 +377,41 @@ void ThinStrokes(QImage& grey) {
     }
 }
 
+// Each pixel the mean of the square of side 2 × radius + 1 around it
+// (outside the picture counts as white), in two passes.
+void Soften(QImage& grey, int radius) {
+    const int width = grey.width();
+    const int height = grey.height();
+    const int side = 2 * radius + 1;
+    std::vector<int> across(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            int sum = 0;
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const int at = x + dx;
+                sum += at < 0 || at >= width ? 255 : row[at];
+            }
+            across[static_cast<std::size_t>(y) * width + x] = sum;
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        uchar* row = grey.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            int sum = 0;
+            for (int dy = -radius; dy <= radius; ++dy) {
+                const int at = y + dy;
+                sum += at < 0 || at >= height ? 255 * side
+                                              : across[static_cast<std::size_t>(at) * width + x];
+            }
+            row[x] = static_cast<uchar>(sum / (side * side));
+        }
+    }
+}
+
 }  // namespace
 
-QImage CropOcrText(const QImage& capture) {
+OcrText CropOcrText(const QImage& capture) {
     if (capture.isNull()) return {};
     QImage grey = capture.convertToFormat(QImage::Format_Grayscale8);
     const Histogram counts = GreyHistogram(grey);
@@ -164,16 +424,20 @@ QImage CropOcrText(const QImage& capture) {
 
     const int threshold = OtsuThreshold(counts);
     const auto [darkMean, lightMean] = ClassMeans(counts, threshold);
-    if (DarkBackground(grey, threshold)) {
+    if (DarkBackground(counts, threshold)) {
         grey.invertPixels();
         StretchLevels(grey, 255 - lightMean, 255 - darkMean);
     } else {
         StretchLevels(grey, darkMean, lightMean);
     }
 
-    EraseRules(grey, 127);
-    const QRect box = TextBox(grey, 127);
-    return box.isNull() ? QImage() : grey.copy(box);
+    EraseRules(grey);
+    EraseSideFrames(grey);
+    const bool rightCut = ColumnHasInk(grey, grey.width() - 1, kFaintInk);
+    if (rightCut || !ClearLeftEdge(grey) || SeveralLines(grey)) return {QImage(), true};
+    EraseLabelBeforeColon(grey);
+    const QRect box = TextBox(grey, kInk);
+    return {box.isNull() ? QImage() : grey.copy(box), false};
 }
 
 QImage FrameOcrText(const QImage& text, const OcrPreparation& how) {
@@ -181,9 +445,11 @@ QImage FrameOcrText(const QImage& text, const OcrPreparation& how) {
     const double scale =
         std::clamp(static_cast<double>(how.textHeight) / text.height(), 1.0, kMaxEnlargement);
     QImage scaled = text.scaled(qRound(text.width() * scale), qRound(text.height() * scale),
-                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                Qt::IgnoreAspectRatio,
+                                how.blockScale ? Qt::FastTransformation : Qt::SmoothTransformation)
                         .convertToFormat(QImage::Format_Grayscale8);
     if (how.thinStrokes) ThinStrokes(scaled);
+    if (how.softenRadius > 0) Soften(scaled, how.softenRadius);
     QImage framed(scaled.width() + 2 * kMarginPixels, scaled.height() + 2 * kMarginPixels,
                   QImage::Format_Grayscale8);
     framed.fill(255);

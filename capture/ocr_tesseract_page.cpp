@@ -61,6 +61,11 @@ bool TesseractPage::EnsureEngine(const std::string& dataPath, const std::string&
     return true;
 }
 
+TesseractPage& TesseractPage::Partner() {
+    if (!partner_) partner_ = std::make_unique<TesseractPage>();
+    return *partner_;
+}
+
 void TesseractPage::ReleaseEngine() {
     if (!engine_) return;
     TessBaseAPIEnd(engine_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,17 @@ public:
                       const QImage& picture);
     void ReleaseEngine();
 
+    // A second engine, made on first use and kept as long as this one, to
+    // read on another thread at the same time as this one.
+    TesseractPage& Partner();
+
 private:
     bool EnsureEngine(const std::string& dataPath, const std::string& language);
 
     std::string dataPath_;
     std::string language_;
     tesseract::TessBaseAPI* engine_ = nullptr;
+    std::unique_ptr<TesseractPage> partner_;
 };
 
 }  // namespace tillora

@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at < stream.size(); at += chunkSize) {
         AppendDisplayChunk(displayBuf, stream.substr(at, chunkSize));
         std::string amount;
-        if (ParseDisplayAmount(displayBuf, amount) && (amount.empty() || !displayBuf.empty())) {
+        if (ParseDisplayAmount(displayBuf, amount) &&
+            (!IsDisplayAmountText(amount) ||
+             displayBuf.find(kDisplayTotalCommand) != std::string::npos)) {
             __builtin_trap();
         }
         if (displayBuf.size() > 2 * kDisplayBufLimit) __builtin_trap();

@@ -22,7 +22,8 @@ struct ChunkCase {
 };
 
 // Chunks go through AppendDisplayChunk and ParseDisplayAmount as the receive
-// handler sends them; after a recognised amount DisplayBuf is empty.
+// handler sends them; after a recognised amount DisplayBuf holds no total
+// command any more.
 TEST(DisplayParseTest, ChunksGiveTheirTotals) {
     const ChunkCase cases[] = {
         {"one frame in one chunk", {kEsc + "QA12.50\r" + kTotal}, {"12.50"}},
@@ -59,6 +60,32 @@ TEST(DisplayParseTest, ChunksGiveTheirTotals) {
         {"amount after an old failed total",
          {kEsc + "QA.\r" + kTotal, "x", kTotal + "9.90"},
          {"", "", "9.90"}},
+        // The head of the next frame after a total belongs to the next total.
+        {"next frame's head in the same chunk",
+         {kEsc + "QA36.80\r" + kTotal + kEsc + "QA1", "23.45\r" + kTotal},
+         {"36.80", "123.45"}},
+        {"next amount begun in the same chunk",
+         {"8.00\r" + kTotal + "9.5", "0\r" + kTotal},
+         {"8.00", "9.50"}},
+        {"forward amount, then the next frame",
+         {kTotal + "7.30" + kEsc + "QA2", "2.00\r" + kTotal},
+         {"7.30", "22.00"}},
+        // A sign, a second number or a misplaced comma: no amount at all,
+        // and the forward scan does not decide instead.
+        {"minus sign", {kEsc + "QA-5.00\r" + kTotal}, {""}},
+        {"minus sign apart", {kEsc + "QA- 5.00\r" + kTotal + "5.00"}, {""}},
+        {"trailing minus", {kEsc + "QA5.00-\r" + kTotal}, {""}},
+        {"digit a blank before", {kEsc + "QA1 234.50\r" + kTotal}, {""}},
+        {"bad comma", {kEsc + "QA12,34.50\r" + kTotal + "1.00"}, {""}},
+        {"comma after the point", {kEsc + "QA1.234,50\r" + kTotal}, {""}},
+        {"forward bad comma", {kTotal + "1,2345.00"}, {""}},
+        {"eleven whole digits", {kEsc + "QA12345678901.00\r" + kTotal}, {""}},
+        // Thousands commas where they belong are dropped.
+        {"thousands", {kEsc + "QA1,234.50\r" + kTotal}, {"1234.50"}},
+        {"millions", {kEsc + "QA  1,234,567\r" + kTotal}, {"1234567"}},
+        {"forward thousands", {kTotal + "12,580.00"}, {"12580.00"}},
+        {"thousands split over chunks", {kEsc + "QA1,2", "34.50\r" + kTotal}, {"", "1234.50"}},
+        {"ten whole digits", {kEsc + "QA1234567890.00\r" + kTotal}, {"1234567890.00"}},
     };
     for (const ChunkCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,7 +98,7 @@ TEST(DisplayParseTest, ChunksGiveTheirTotals) {
             const bool recognised = ParseDisplayAmount(displayBuf, amount);
             EXPECT_EQ(recognised ? amount : "", c.amounts[i]) << "chunk " << i;
             if (recognised) {
-                EXPECT_EQ(displayBuf, "");
+                EXPECT_EQ(displayBuf.find(kTotal), std::string::npos);
             } else {
                 EXPECT_EQ(displayBuf, before) << "a failed parse leaves DisplayBuf as it was";
             }
@@ -80,11 +107,11 @@ TEST(DisplayParseTest, ChunksGiveTheirTotals) {
 }
 
 TEST(DisplayParseTest, AmountTextIsAPlainDecimalWithAtMostTwoDecimals) {
-    for (const char* good : {"0", "12", "12.5", "12.50", "0.01", "007.10"}) {
+    for (const char* good : {"0", "12", "12.5", "12.50", "0.01", "007.10", "1234567890.99"}) {
         EXPECT_TRUE(IsDisplayAmountText(good)) << good;
     }
     for (const char* bad : {"", ".", "12.", ".5", "12.505", "1.2.3", "+1", "-1", "1e3", " 1", "1 ",
-                            "nan", "inf", "0x10", "1,00"}) {
+                            "nan", "inf", "0x10", "1,00", "12345678901"}) {
         EXPECT_FALSE(IsDisplayAmountText(bad)) << bad;
     }
     EXPECT_EQ(DisplayTotalFrame("36.80"), kEsc + "QA36.80\r" + kTotal);

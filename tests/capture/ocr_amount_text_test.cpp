@@ -75,6 +75,13 @@ TEST(OcrTextToAmountTest, CleansUpAndKeepsOnlyCertainPositiveAmounts) {
          "0.00"},            // two blanks: not one number
         {"063.07", "0.00"},  // the end of a number cut short
         {"Total 1O.50", "10.50"},
+        // A second number anywhere on the line, before the last colon too.
+        {"\xE5\xBA\x94\xE6\x94\xB6:12.50 \xE5\xAE\x9E\xE6\x94\xB6:20.00", "0.00"},  // 应收: 实收:
+        {"ja: 12.50 SWUEl: 20.00", "0.00"},
+        {"it 7.79 HE:7006.11", "0.00"},
+        {"12.50 Qty: 3", "0.00"},
+        {"it:45.82 AH:8", "0.00"},
+        {"Total: 12.50", "12.50"},
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(OcrTextToAmount(c.read), c.amount) << "read: " << c.read;

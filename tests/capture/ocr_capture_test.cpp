@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPainter>
 #include <cstring>
 
@@ -59,7 +60,9 @@ protected:
 };
 
 // Each tick copies the region once and sends what it read; a tick while one
-// is still reading does nothing; the amount follows the screen.
+// is still reading does nothing; a region that did not change is not read
+// again but its amount is sent again; the amount follows the screen. The
+// scratch copy stays out of the program folder.
 TEST_F(OcrCaptureTest, TicksReadTheRegionWithoutOverlapping) {
     capture_->TimerOcrTimer();
     EXPECT_TRUE(capture_->OcrBusy);
@@ -67,12 +70,18 @@ TEST_F(OcrCaptureTest, TicksReadTheRegionWithoutOverlapping) {
     EXPECT_EQ(screen_->captures, 1);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(sent_, std::vector<std::string>({"128.00"}));
-    EXPECT_EQ(QImage(QString::fromStdString(dir_.File("TmpOcrFile.bmp"))).size(), QSize(160, 42));
+
+    capture_->TimerOcrTimer();
+    EXPECT_FALSE(capture_->OcrBusy) << "an unchanged region is read again";
+    EXPECT_EQ(sent_, std::vector<std::string>({"128.00", "128.00"}));
 
     Show("36.80");
     capture_->TimerOcrTimer();
+    EXPECT_TRUE(capture_->OcrBusy);
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(sent_, std::vector<std::string>({"128.00", "36.80"}));
+    EXPECT_EQ(sent_, std::vector<std::string>({"128.00", "128.00", "36.80"}));
+    EXPECT_EQ(screen_->captures, 3);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(dir_.File("TmpOcrFile.bmp"))));
 }
 
 // No capture while the settings window is open, without a floating window,

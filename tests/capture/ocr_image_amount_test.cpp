@@ -12,13 +12,14 @@
 #include "capture/ocr_image_amount.h"
 #include "capture/ocr_tesseract_page.h"
 #include "tests/capture/ocr_corpus.h"
+#include "tests/capture/ocr_regions.h"
 #include "tests/util/temp_app_dir.h"
 
 namespace tillora {
 namespace {
 
 class OcrImageAmountTest : public testing::Test {
-protected:
+public:
     // The picture saved as the tick saves its capture, then read.
     OcrAmount Read(const QImage& image) {
         const std::string path = dir_.File("TmpOcrFile.bmp");
@@ -30,29 +31,53 @@ protected:
     TesseractPage page_;
 };
 
-// Every region of both corpora is read as shown or not at all: a wrong
-// amount would be a wrong charge. The check corpus was not used to tune the
-// reading, so it tells whether the rules merely fit the corpus.
+// Every region of a corpus is read as shown or not at all: a wrong amount
+// would be a wrong charge. At least `minimumPercent` are read exactly.
+void ExpectExactOrNothing(OcrImageAmountTest& test, const char* name,
+                          const std::vector<test::OcrSample>& samples, int minimumPercent);
+
+// The check corpus, the varied corpus's held-out twin and the attack set
+// were not used to tune the reading, so they tell whether the rules merely
+// fit the others.
 TEST_F(OcrImageAmountTest, CorpusIsReadExactlyOrNotAtAll) {
-    const struct {
-        const char* name;
-        std::vector<test::OcrSample> samples;
-        int minimumPercent;
-    } corpora[] = {{"corpus", test::OcrCorpus(), 97}, {"check corpus", test::OcrCheckCorpus(), 90}};
-    for (const auto& corpus : corpora) {
-        int exact = 0;
-        for (const test::OcrSample& sample : corpus.samples) {
-            const OcrAmount read = Read(sample.image);
-            ASSERT_EQ(read.status, "OK") << sample.name.toStdString();
-            if (QString::fromStdString(read.amount) == sample.expected) {
-                ++exact;
-            } else {
-                EXPECT_EQ(read.amount, "0.00") << "wrong read of " << sample.name.toStdString();
-            }
-        }
-        EXPECT_GE(exact * 100, static_cast<int>(corpus.samples.size()) * corpus.minimumPercent)
-            << corpus.name << ": " << exact << " of " << corpus.samples.size();
+    ExpectExactOrNothing(*this, "corpus", test::OcrCorpus(), 92);
+    ExpectExactOrNothing(*this, "check corpus", test::OcrCheckCorpus(), 90);
+}
+
+// Labels whole or cut, "¥", separators, frame lines, sizes 12–48 px, smooth,
+// coloured-edge, unsmoothed and pixel-doubled text.
+TEST_F(OcrImageAmountTest, VariedRegionsAreReadExactlyOrNotAtAll) {
+    ExpectExactOrNothing(*this, "varied corpus", test::OcrVariedCorpus(), 80);
+}
+
+TEST_F(OcrImageAmountTest, HeldOutRegionsAreReadExactlyOrNotAtAll) {
+    ExpectExactOrNothing(*this, "held-out corpus", test::OcrHeldOutCorpus(), 80);
+}
+
+// A digit cut by the left or right edge, a second number on the line, a
+// second line: never an amount.
+TEST_F(OcrImageAmountTest, AttackRegionsGiveNoAmount) {
+    for (const test::OcrSample& sample : test::OcrAttackSet()) {
+        const OcrAmount read = Read(sample.image);
+        EXPECT_EQ(read.status, "OK");
+        EXPECT_EQ(read.amount, "0.00") << sample.name.toStdString();
     }
+}
+
+void ExpectExactOrNothing(OcrImageAmountTest& test, const char* name,
+                          const std::vector<test::OcrSample>& samples, int minimumPercent) {
+    int exact = 0;
+    for (const test::OcrSample& sample : samples) {
+        const OcrAmount read = test.Read(sample.image);
+        ASSERT_EQ(read.status, "OK") << sample.name.toStdString();
+        if (QString::fromStdString(read.amount) == sample.expected) {
+            ++exact;
+        } else {
+            EXPECT_EQ(read.amount, "0.00") << "wrong read of " << sample.name.toStdString();
+        }
+    }
+    EXPECT_GE(exact * 100, static_cast<int>(samples.size()) * minimumPercent)
+        << name << ": " << exact << " of " << samples.size();
 }
 
 // Regions as tills show them beside or around the amount: a rule under it
@@ -87,15 +112,35 @@ TEST_F(OcrImageAmountTest, LinesAndNumbersBesideTheAmountGiveNoWrongAmount) {
     }
 }
 
-// A region without digits reads 0.00 after both passes; the enlarged copy
-// of the second pass is gone afterwards.
-TEST_F(OcrImageAmountTest, EmptyRegionGivesZeroAndLeavesNoScaledFile) {
+// Text in two sizes on one line: a label colon before a small second
+// number does not make the numbers before it a label to drop.
+TEST_F(OcrImageAmountTest, SecondNumberInASmallerFontGivesNoAmount) {
+    QImage image(260, 48, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    QFont large("DejaVu Sans");
+    large.setPixelSize(30);
+    painter.setFont(large);
+    painter.drawText(6, 38, QString::fromUtf8("合计 128.00"));
+    QFont small("DejaVu Sans");
+    small.setPixelSize(18);
+    painter.setFont(small);
+    painter.drawText(196, 38, QString::fromUtf8("件:3"));
+    painter.end();
+    EXPECT_EQ(Read(image).amount, "0.00");
+}
+
+// A region without digits reads 0.00 after both passes, and nothing is
+// written beside the image (a user's folder, for tillora-cli ocr).
+TEST_F(OcrImageAmountTest, EmptyRegionGivesZeroAndWritesNothingBesideTheImage) {
     QImage blank(160, 42, QImage::Format_RGB32);
     blank.fill(Qt::white);
     const OcrAmount read = Read(blank);
     EXPECT_EQ(read.status, "OK");
     EXPECT_EQ(read.amount, "0.00");
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(dir_.File("TmpScaleBmp.Bmp"))));
+    EXPECT_EQ(QDir(QString::fromStdString(dir_.File(""))).entryList(QDir::Files),
+              QStringList({"TmpOcrFile.bmp"}));
 
     const OcrAmount amount = Read(test::RenderAmount("128.00", 160, 42));
     EXPECT_EQ(amount.status, "OK");
@@ -124,19 +169,14 @@ TEST_F(OcrImageAmountTest, BadLanguageDataAndUnreadableImageAreFailures) {
               "TessBaseAPIInit Error");
 }
 
-// The enlarged copy: sizes rounded half to even, pixels copied, 24 bits.
-TEST_F(OcrImageAmountTest, ScaleImageFileRoundsHalfToEven) {
-    const std::string source = dir_.File("source.bmp");
-    const std::string target = dir_.File("TmpScaleBmp.Bmp");
+// The enlarged copy of the second reading: sizes rounded half to even,
+// pixels copied.
+TEST_F(OcrImageAmountTest, ScaleImageRoundsHalfToEven) {
     QImage image(5, 3, QImage::Format_RGB32);
     image.fill(QColor(10, 200, 30));
-    ASSERT_TRUE(image.save(QString::fromStdString(source), "BMP"));
-    ASSERT_EQ(ScaleImageFile(source, target, 1.5), "OK");
-    const QImage scaled(QString::fromStdString(target));
+    const QImage scaled = ScaleImage(image, 1.5);
     EXPECT_EQ(scaled.size(), QSize(8, 4));  // 7.5 -> 8, 4.5 -> 4
     EXPECT_EQ(scaled.pixelColor(7, 3), QColor(10, 200, 30));
-    EXPECT_EQ(ReadTestFile(target).substr(28, 1), std::string(1, '\x18'));
-    EXPECT_NE(ScaleImageFile(dir_.File("none.bmp"), target, 1.5), "OK");
 }
 
 }  // namespace

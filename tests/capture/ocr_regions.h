@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "tests/capture/ocr_corpus.h"
+
+namespace tillora::test {
+
+// Regions as shops draw them around a POS total, in many faces, sizes
+// (12–48 px), colours and renderings (anti-aliased, coloured sub-pixel
+// edges, unsmoothed, pixel-doubled bitmap text, LED green on black), with
+// Chinese or English labels whole or cut at the left edge, "¥", thousands
+// separators and frame lines along edges. Needs a QGuiApplication.
+std::vector<OcrSample> OcrVariedCorpus();
+
+// Drawn the same way from other faces, amounts and choices: never used to
+// tune the reading.
+std::vector<OcrSample> OcrHeldOutCorpus();
+
+// Regions that hold no amount a cashier could charge without doubt, each
+// expected to read "0.00": a digit cut by the left or right edge, a second
+// number on the line, a second line of text.
+std::vector<OcrSample> OcrAttackSet();
+
+}  // namespace tillora::test
