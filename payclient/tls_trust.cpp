@@ -7,8 +7,9 @@
 #include <openssl/x509_vfy.h>
 
 #include <array>
-#include <cstdio>
 #include <mutex>
+
+#include "util/file_read.h"
 
 namespace tillora {
 
@@ -66,14 +67,19 @@ void LoadSystemCas(X509_STORE* store) {
 }
 
 bool AddCaFile(X509_STORE* store, const std::string& caFile) {
-    std::FILE* file = std::fopen(caFile.c_str(), "rb");
-    if (!file) return false;
+    // Read through the program's file layer: a narrow fopen takes no UTF-8
+    // path on Windows.
+    std::string pem;
+    std::string error;
+    if (!ReadFileBytes(caFile, pem, error)) return false;
+    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    if (!bio) return false;
     int added = 0;
-    while (X509* cert = PEM_read_X509(file, nullptr, nullptr, nullptr)) {
+    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
         if (X509_STORE_add_cert(store, cert) == 1) ++added;
         X509_free(cert);
     }
-    std::fclose(file);
+    BIO_free(bio);
     return added > 0;
 }
 

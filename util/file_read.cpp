@@ -1,4 +1,5 @@
 #include "util/file_read.h"
+#include "util/file_path.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,11 +12,11 @@ namespace tillora {
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
     bytes.clear();
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    if (std::filesystem::is_directory(FilePath(path), ec)) {
         error = "无法读取文件 " + path + "（这是一个文件夹）";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FilePath(path), std::ios::binary);
     if (!in) {
         error = "无法读取文件 " + path + "（" + std::strerror(errno) + "）";
         return false;
