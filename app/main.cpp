@@ -40,10 +40,11 @@ int main(int argc, char** argv) {
     mainForm.show();
     const int exitCode = QApplication::exec();
     // Start-up work cut short by the exit may still run: end without
-    // tearing down what it uses.
+    // tearing down what it uses (std::_Exit: MinGW has no quick_exit, and
+    // no exit handler needs to run).
     if (tillora::OffUiWorkAbandoned()) {
         std::fflush(nullptr);
-        std::quick_exit(exitCode);
+        std::_Exit(exitCode);
     }
     return exitCode;
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <mutex>
 
+#include "payclient/system_cas.h"
 #include "util/file_read.h"
 
 namespace tillora {
@@ -52,19 +53,6 @@ private:
 };
 
 namespace {
-
-// The CA bundle and folder libcurl would load by itself.
-void LoadSystemCas(X509_STORE* store) {
-    CURL* probe = curl_easy_init();
-    if (!probe) return;
-    const char* bundle = nullptr;
-    const char* folder = nullptr;
-    curl_easy_getinfo(probe, CURLINFO_CAINFO, &bundle);
-    curl_easy_getinfo(probe, CURLINFO_CAPATH, &folder);
-    if (bundle) X509_STORE_load_file(store, bundle);
-    if (folder) X509_STORE_load_path(store, folder);
-    curl_easy_cleanup(probe);
-}
 
 bool AddCaFile(X509_STORE* store, const std::string& caFile) {
     // Read through the program's file layer: a narrow fopen takes no UTF-8
