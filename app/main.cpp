@@ -9,6 +9,7 @@
 #include "app/instance/instance_channel.h"
 #include "app/main_window.h"
 #include "app/off_ui_thread.h"
+#include "app/shipped_fonts.h"
 #include "app/single_instance.h"
 #include "config/service_config.h"
 #include "ui/system_message_box.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         tillora::SetAppPath(args[at + 1].toStdString());
     }
     QApplication::setApplicationName(tillora::kAppTitle);
+    tillora::LoadShippedFonts(QApplication::applicationDirPath() + "/fonts");
 
     tillora::InstanceChannel channel(tillora::kAppTitle);
     if (tillora::CheckSingleInstance(tillora::kAppTitle, channel)) return 0;
