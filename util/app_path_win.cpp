@@ -6,6 +6,7 @@
 
 #include "encoding/wide_win.h"
 #include "util/app_path.h"
+#include "util/file_path.h"
 
 namespace tillora {
 
@@ -49,10 +50,7 @@ std::string DefaultAppFolder() {
     CoTaskMemFree(localData);
     fs::create_directories(data, ec);
     for (const wchar_t* folder : {L"sound", L"tessdata"}) {
-        if (!fs::is_directory(shared / folder, ec)) continue;
-        fs::create_directories(data / folder, ec);
-        fs::copy(shared / folder, data / folder,
-                 fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+        if (fs::is_directory(shared / folder, ec)) CopyMissingFiles(shared / folder, data / folder);
     }
     return WideToUtf8(data.wstring());
 }

@@ -14,4 +14,9 @@ namespace tillora {
 std::filesystem::path FilePath(std::string_view utf8);
 std::string PathText(const std::filesystem::path& path);
 
+// Copies each file of the folder `from`, subfolders included, that `to` does
+// not have yet; files already there are kept. (std::filesystem::copy of a
+// folder onto an existing one fails on Windows with libstdc++.)
+void CopyMissingFiles(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace tillora

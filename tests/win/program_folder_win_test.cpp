@@ -2,14 +2,18 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "payclient/order_number.h"
 #include "payclient/pay_journal.h"
 #include "payclient/pay_lock.h"
 #include "payclient/pay_marker.h"
+#include "payment/payment_recovery.h"
 #include "tests/win/win_temp_dir.h"
 #include "util/app_path.h"
+#include "util/file_path.h"
 #include "util/file_read.h"
+#include "util/file_write.h"
 #include "util/log.h"
 
 namespace tillora {
@@ -63,6 +67,36 @@ TEST_F(ChineseProgramFolder, PaymentLockMarkerAndJournal) {
     std::string journal;
     ASSERT_TRUE(ReadFileBytes(SettledJournalPath(SystemClock()), journal, error)) << error;
     EXPECT_NE(journal.find("\tW\t10001\tORDER1\tT1\t12.50\t12.50\r\n"), std::string::npos);
+}
+
+// Recovery finds an unsettled payment by walking OnlinePay.
+TEST_F(ChineseProgramFolder, UnsettledMarkerIsFound) {
+    const std::string marker = PayMarkerPath("10001", "ORDER2", "A");
+    ASSERT_EQ(WritePayMarker(marker, {"ActionCmd=BarCode", "dogno=10001",
+                                      "dynamicId=284567890123452003", "total=3.20"}),
+              "OK");
+    const std::vector<UnsettledPayment> found = ListUnsettledPayments();
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(found[0].markerPath, marker);
+    EXPECT_EQ(found[0].outTradeNo, "ORDER2");
+    EXPECT_EQ(found[0].total, "3.20");
+}
+
+// An installed program copies the shipped voice files into the user's folder
+// on every start, keeping the shop's own recordings.
+TEST_F(ChineseProgramFolder, ShippedFilesAreCopiedWithoutReplacingTheShops) {
+    const std::filesystem::path shipped = dir_.Path() / L"share" / L"sound";
+    const std::filesystem::path own = dir_.Path() / L"sound";
+    std::filesystem::create_directories(shipped / L"子目录");
+    std::filesystem::create_directories(own);
+    ASSERT_EQ(WriteFileDurably(PathText(shipped / L"合计.wav"), "shipped"), "OK");
+    ASSERT_EQ(WriteFileDurably(PathText(shipped / L"子目录" / L"找零.wav"), "shipped"), "OK");
+    ASSERT_EQ(WriteFileDurably(PathText(own / L"合计.wav"), "the shop's"), "OK");
+
+    CopyMissingFiles(shipped, own);
+    CopyMissingFiles(shipped, own);  // again at the next start
+    EXPECT_EQ(test::ReadWholeFile(own / L"合计.wav"), "the shop's");
+    EXPECT_EQ(test::ReadWholeFile(own / L"子目录" / L"找零.wav"), "shipped");
 }
 
 TEST_F(ChineseProgramFolder, LogLinesLandInTheLogFolder) {
