@@ -1,10 +1,11 @@
 #include "cloud/socket_client.h"
-#include "util/file_path.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
+
+#include "util/file_path.h"
 
 namespace tillora {
 

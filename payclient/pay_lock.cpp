@@ -1,7 +1,8 @@
 #include "payclient/pay_lock.h"
-#include "util/file_path.h"
 
 #include <filesystem>
+
+#include "util/file_path.h"
 
 namespace tillora {
 

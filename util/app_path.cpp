@@ -1,8 +1,9 @@
 #include "util/app_path.h"
-#include "util/file_path.h"
 
 #include <filesystem>
 #include <mutex>
+
+#include "util/file_path.h"
 
 namespace tillora {
 

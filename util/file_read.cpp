@@ -1,11 +1,12 @@
 #include "util/file_read.h"
-#include "util/file_path.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "util/file_path.h"
 
 namespace tillora {
 
