@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "app/off_ui_thread.h"
 #include "app/program_restart.h"
+#include "app/shipped_fonts.h"
 #include "app/single_instance.h"
 #include "config/service_config.h"
 #include "ui/system_message_box.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
         tillora::SetAppPath(args[at + 1].toStdString());
     }
     QApplication::setApplicationName(tillora::kAppTitle);
+    tillora::LoadShippedFonts(QApplication::applicationDirPath() + "/fonts");
 
     // Let go before a restart: the new instance must be able to take it.
     std::optional<tillora::InstanceChannel> channel(std::in_place, tillora::kAppTitle);
@@ -85,11 +87,12 @@ int main(int argc, char** argv) {
         // After an update the new version takes over.
         restart = restart || mainForm.RestartWanted();
         // Start-up work cut short by the exit may still run: end without
-        // tearing down what it uses.
+        // tearing down what it uses (std::_Exit: MinGW has no quick_exit, and
+        // no exit handler needs to run).
         if (tillora::OffUiWorkAbandoned()) {
             if (restart) startAgain();
             std::fflush(nullptr);
-            std::quick_exit(exitCode);
+            std::_Exit(exitCode);
         }
     }
     // The windows, ports, hook and hot key are released by now.

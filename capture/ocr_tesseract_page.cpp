@@ -4,9 +4,12 @@
 #include <tesseract/capi.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "capture/ocr_null_device.h"
+#include "util/app_path.h"
+#include "util/file_read.h"
 
 namespace tillora {
 namespace {
@@ -42,6 +45,19 @@ std::vector<OcrWord> ReadWords(TessBaseAPI* engine) {
     return words;
 }
 
+// A data folder of the program's own is read here and handed over in
+// memory: the engine opens files with the ANSI code page on Windows, which
+// loses a program folder named in Chinese.
+int InitEngine(TessBaseAPI* engine, const std::string& dataPath, const std::string& language) {
+    if (dataPath.empty()) return TessBaseAPIInit3(engine, nullptr, language.c_str());
+    std::string data;
+    std::string error;
+    const std::string file = dataPath + PathDelim() + language + ".traineddata";
+    if (!ReadFileBytes(file, data, error) || data.size() > INT_MAX) return -1;
+    return TessBaseAPIInit5(engine, data.data(), static_cast<int>(data.size()), language.c_str(),
+                            tesseract::OEM_DEFAULT, nullptr, 0, nullptr, nullptr, 0, 0);
+}
+
 }  // namespace
 
 bool TesseractPage::EnsureEngine(const std::string& dataPath, const std::string& language) {
@@ -51,8 +67,7 @@ bool TesseractPage::EnsureEngine(const std::string& dataPath, const std::string&
     language_ = language;
     engine_ = TessBaseAPICreate();
     if (!engine_) return false;
-    if (TessBaseAPIInit3(engine_, dataPath.empty() ? nullptr : dataPath.c_str(),
-                         language.c_str()) != 0) {
+    if (InitEngine(engine_, dataPath, language) != 0) {
         ReleaseEngine();
         return false;
     }

@@ -6,14 +6,16 @@
 #include "cli/cli_command.h"
 #include "util/app_path.h"
 #include "util/autostart.h"
+#include "util/file_path.h"
 
 namespace tillora::cli {
 namespace {
 
-// The app beside this tillora-cli.
+// The app beside this tillora-cli, with the tool's own extension (".exe"
+// on Windows, none on Linux).
 std::string AppBesideThisTool() {
-    const std::filesystem::path self(ExecutableFile());
-    return (self.parent_path() / ProgramBaseName()).string();
+    const std::filesystem::path self = FilePath(ExecutableFile());
+    return PathText(self.parent_path() / FilePath(ProgramBaseName() + PathText(self.extension())));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "config/version.h"
 #include "settings/settings_file.h"
 #include "util/app_path.h"
+#include "util/file_path.h"
 
 namespace tillora::cli {
 namespace {
@@ -66,9 +67,9 @@ int RunUpdateCheck(const std::vector<std::string>& args) {
 
     const CloudServiceConfig config = CurrentServiceConfig().config.cloud;
     // The update replaces the app installed beside this tool, not the tool.
-    const std::filesystem::path tool(ExecutableFile());
+    const std::filesystem::path tool = FilePath(ExecutableFile());
     const std::string app =
-        (tool.parent_path() / (ProgramBaseName() + tool.extension().string())).string();
+        PathText(tool.parent_path() / FilePath(ProgramBaseName() + PathText(tool.extension())));
     const UpdateTarget target{GetAppPath(), app};
     ConsoleDownloader downloader(MakeUpdateJobSettings(config, target.appDir, target.programFile));
     ProgramUpdateCheck check(config, target, kVersionText, downloader);

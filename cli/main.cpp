@@ -16,6 +16,7 @@
 #include "cli/commands_window.h"
 #include "config/service_config.h"
 #include "util/app_path.h"
+#include "util/program_args.h"
 
 using namespace tillora::cli;
 
@@ -64,7 +65,8 @@ void PrintHelp(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    tillora::UseUtf8Console();
+    std::vector<std::string> args = tillora::ProgramArguments(argc, argv);
     if (args.size() >= 2 && args[0] == "--app-dir") {
         tillora::SetAppPath(args[1]);
         args.erase(args.begin(), args.begin() + 2);

@@ -4,6 +4,7 @@
 
 #include "encoding/des_cipher.h"
 #include "encoding/gbk.h"
+#include "util/file_path.h"
 #include "util/system_info.h"
 #include "util/text_utils.h"
 
@@ -18,7 +19,7 @@ constexpr const char* kBadChallenge = "服务器验证码无效！";
 
 void RemoveIfExists(const std::string& path) {
     std::error_code ec;
-    std::filesystem::remove(path, ec);
+    std::filesystem::remove(FilePath(path), ec);
 }
 
 std::string QueryText(long accountNo, const std::string& productCode, const std::string& version,

@@ -3,23 +3,22 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
+
+#include "util/file_path.h"
 
 namespace tillora {
 namespace {
 
-struct FileClose {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 struct CurlFree {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
 
 struct Transfer {
-    std::FILE* file;
+    std::ofstream& file;
     HttpDownloadEvents& events;
     std::int64_t maxBytes;
     std::int64_t written = 0;
@@ -33,7 +32,8 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
     // A body without a length (or a false one) must not fill the disk.
     if (t->written + bytes > t->maxBytes) return 0;
     t->written += bytes;
-    return std::fwrite(data, size, count, t->file) * size;
+    t->file.write(data, static_cast<std::streamsize>(bytes));
+    return t->file ? size * count : 0;
 }
 
 int Progress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
@@ -59,17 +59,20 @@ void InitCurlOnce() {
 std::int64_t HttpDownload(const std::string& targetFile, const std::string& url,
                           HttpDownloadEvents& events, const HttpDownloadLimits& limits) {
     InitCurlOnce();
-    std::unique_ptr<std::FILE, FileClose> file(std::fopen(targetFile.c_str(), "wb"));
+    std::ofstream file(FilePath(targetFile), std::ios::binary | std::ios::trunc);
     if (!file) return -1;
     std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
     if (!curl) return -1;
 
-    Transfer transfer{file.get(), events, limits.maxBytes};
+    Transfer transfer{file, events, limits.maxBytes};
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    // Windows has no CA bundle for curl: there the system's store is used
+    // (the option means nothing elsewhere).
+    curl_easy_setopt(c, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
@@ -85,12 +88,12 @@ std::int64_t HttpDownload(const std::string& targetFile, const std::string& url,
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
     const CURLcode code = curl_easy_perform(c);
     events.OnEnd();
-    const bool flushed = std::fflush(file.get()) == 0;
-    file.reset();
+    file.close();
+    const bool flushed = !file.fail();
 
     if ((code != CURLE_OK || !flushed) && !transfer.stopped) return -1;
     std::error_code ec;
-    const auto size = std::filesystem::file_size(targetFile, ec);
+    const auto size = std::filesystem::file_size(FilePath(targetFile), ec);
     return ec ? -1 : static_cast<std::int64_t>(size);
 }
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <vector>
 
+#include "util/file_path.h"
+
 namespace tillora {
 
 SocketConnector TcpConnector(int timeoutMs) {
@@ -78,7 +80,7 @@ std::int64_t SocketClient::ReceiveFile(const std::string& mode, const std::strin
     if (total < 0 || total > kMaxFileBytes || mode != "NoZip") return -1;
     // The bytes go to disk as they come; the target appears only when whole.
     const std::string partFile = targetFile + ".part";
-    std::ofstream part(partFile, std::ios::binary | std::ios::trunc);
+    std::ofstream part(FilePath(partFile), std::ios::binary | std::ios::trunc);
     if (!part) return -1;
     report(total, -1);
 
@@ -106,10 +108,10 @@ std::int64_t SocketClient::ReceiveFile(const std::string& mode, const std::strin
     std::error_code ec;
     bool written = received == total && !part.fail();
     if (written) {
-        std::filesystem::rename(partFile, targetFile, ec);
+        std::filesystem::rename(FilePath(partFile), FilePath(targetFile), ec);
         written = !ec;
     }
-    if (!written) std::filesystem::remove(partFile, ec);
+    if (!written) std::filesystem::remove(FilePath(partFile), ec);
     report(total, total);
     return written ? total : -1;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "util/file_path.h"
 #include "util/text_utils.h"
 
 namespace tillora {
@@ -43,7 +44,7 @@ std::optional<fs::path> SafeRelativePath(const std::string& name) {
             continue;
         }
         if (part == "..") return std::nullopt;
-        if (!part.empty() && part != ".") out /= part;
+        if (!part.empty() && part != ".") out /= FilePath(part);
         part.clear();
     }
     if (out.empty()) return std::nullopt;
@@ -63,7 +64,7 @@ constexpr std::uint32_t kUnixSymlink = 0120000;
 std::optional<fs::path> BelowFolder(const fs::path& relative, const std::string& folder) {
     if (folder.empty()) return relative;
     auto part = relative.begin();
-    if (!SameTextNoCase(part->string(), folder)) return std::nullopt;
+    if (!SameTextNoCase(PathText(*part), folder)) return std::nullopt;
     fs::path rest;
     for (++part; part != relative.end(); ++part) rest /= *part;
     return rest;
@@ -156,7 +157,7 @@ bool UnzipPackage(const std::string& archive, const std::string& destination,
     }
 
     std::error_code ec;
-    const fs::path root = fs::weakly_canonical(fs::absolute(destination, ec), ec);
+    const fs::path root = fs::weakly_canonical(fs::absolute(FilePath(destination), ec), ec);
     if (ec) return false;
     std::uint64_t total = 0;
     const auto entries = CheckEntries(zip.get(), root, onlyBelow, maxBytes, total);

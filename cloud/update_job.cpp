@@ -13,6 +13,7 @@
 #include "cloud/update_files.h"
 #include "cloud/update_format.h"
 #include "util/app_path.h"
+#include "util/file_path.h"
 #include "util/text_utils.h"
 
 namespace tillora {
@@ -41,9 +42,9 @@ double RoundHalfToEven(double value) {
 // A package is read once; what was verified is what gets unpacked.
 bool ReadPackage(const std::string& path, std::string& bytes) {
     std::error_code ec;
-    const auto size = fs::file_size(path, ec);
+    const auto size = fs::file_size(FilePath(path), ec);
     if (ec || size > static_cast<std::uintmax_t>(kMaxPackageBytes)) return false;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FilePath(path), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     bytes = text.str();
@@ -85,8 +86,8 @@ UpdateJob::UpdateJob(UpdateDownloadRequest request, UpdateJobSettings settings, 
       lastDisplayTick_(clock.TickMs()) {}
 
 std::string UpdateJob::NewProgramName(const std::string& programFileName) {
-    const fs::path name(programFileName);
-    return name.stem().string() + "_up" + name.extension().string();
+    const fs::path name = FilePath(programFileName);
+    return PathText(name.stem()) + "_up" + PathText(name.extension());
 }
 
 void UpdateJob::SetMax(std::int64_t max) {
@@ -137,38 +138,38 @@ std::string UpdateJob::Install() {
     // Never leave unchecked code in the program folder (the run removes it).
     if (!VerifyPackageSignature(archive, settings_.publicKey)) return kBadSignature;
 
-    const fs::path staging = fs::path(settings_.appDir) / kStagingFolder;
+    const fs::path staging = FilePath(settings_.appDir) / kStagingFolder;
     std::error_code ec;
-    if (fs::is_directory(staging, ec)) DeleteFiles(staging.string(), "*.*", true);
+    if (fs::is_directory(staging, ec)) DeleteFiles(PathText(staging), "*.*", true);
     // Only the update folder's entries are the program's; whatever else a
     // package holds never reaches the program folder.
     const bool flat = request_.accountNo == -1;
-    const bool unzipped = UnzipPackage(archive, AddPathDelim(staging.string()),
+    const bool unzipped = UnzipPackage(archive, AddPathDelim(PathText(staging)),
                                        flat ? "" : kStagingFolder, [this](int percent) {
                                            view_.SetProgress(percent);
                                            view_.SetPercentText(Format("%.1f%%", percent));
                                        });
     if (!unzipped) return kUnzipFailed;
 
-    const std::vector<std::string> files = ListFiles("*.*", staging.string(), true, true);
+    const std::vector<std::string> files = ListFiles("*.*", PathText(staging), true, true);
     if (files.empty()) return kPackageEmpty;
 
     view_.SetInfo("正在更新文件,请稍候...");
     SetMax(static_cast<std::int64_t>(files.size()));
     view_.SetPercentText("0.0%");
-    CopyFiles(files, staging.string(), flat);
+    CopyFiles(files, PathText(staging), flat);
 
     if (!newProgramFile_.empty() && !ReplaceProgramFile(newProgramFile_, settings_.programFile)) {
         return ProgramNotReplacedText(settings_.programFile);
     }
-    RemoveFile(package_);
-    if (!newProgramFile_.empty() && fs::exists(newProgramFile_, ec)) {
+    RemoveFile(FilePath(package_));
+    if (!newProgramFile_.empty() && fs::exists(FilePath(newProgramFile_), ec)) {
         const std::string doomed = newProgramFile_ + ".tmp";
-        fs::rename(newProgramFile_, doomed, ec);
-        RemoveFile(doomed);
+        fs::rename(FilePath(newProgramFile_), FilePath(doomed), ec);
+        RemoveFile(FilePath(doomed));
     }
     if (fs::is_directory(staging, ec)) {
-        DeleteFiles(staging.string(), "*.*", true);
+        DeleteFiles(PathText(staging), "*.*", true);
         fs::remove(staging, ec);
     }
     return "OK";
@@ -176,25 +177,25 @@ std::string UpdateJob::Install() {
 
 void UpdateJob::CopyFiles(const std::vector<std::string>& files, const std::string& staging,
                           bool flat) {
-    const fs::path program(settings_.programFile);
+    const fs::path program = FilePath(settings_.programFile);
     std::error_code ec;
     for (std::size_t b = 0; b < files.size(); ++b) {
-        const fs::path file(files[b]);
-        const fs::path relative = file.lexically_relative(staging);
-        fs::path target = fs::path(settings_.appDir) / relative;
+        const fs::path file = FilePath(files[b]);
+        const fs::path relative = file.lexically_relative(FilePath(staging));
+        fs::path target = FilePath(settings_.appDir) / relative;
         const bool soleFile = flat && files.size() == 1;
-        if (soleFile || SameTextNoCase(file.filename().string(), program.filename().string())) {
+        if (soleFile || SameTextNoCase(PathText(file.filename()), PathText(program.filename()))) {
             // Staged beside the program file it replaces, wherever that is.
-            target = program.parent_path() / NewProgramName(program.filename().string());
-            newProgramFile_ = target.string();
-        } else if (IsProgramFolderRecord(relative.string())) {
+            target = program.parent_path() / NewProgramName(PathText(program.filename()));
+            newProgramFile_ = PathText(target);
+        } else if (IsProgramFolderRecord(PathText(relative))) {
             target.clear();  // the shop's settings and records are not the program's
         }
         if (!target.empty()) {
             fs::create_directories(target.parent_path(), ec);
-            if (fs::exists(target, ec) && FileInUse(target.string()) &&
-                !SameFileStamp(file.string(), target.string())) {
-                view_.ShowFileInUse("目标文件(" + target.string() + ")正在使用...");
+            if (fs::exists(target, ec) && FileInUse(PathText(target)) &&
+                !SameFileStamp(PathText(file), PathText(target))) {
+                view_.ShowFileInUse("目标文件(" + PathText(target) + ")正在使用...");
             }
             fs::copy_file(file, target, fs::copy_options::overwrite_existing, ec);
         }
@@ -207,12 +208,12 @@ void UpdateJob::CopyFiles(const std::vector<std::string>& files, const std::stri
 }
 
 void UpdateJob::LeaveNothingBehind() {
-    if (!package_.empty()) RemoveFile(package_);
-    if (!newProgramFile_.empty()) RemoveFile(newProgramFile_);
-    const fs::path staging = fs::path(settings_.appDir) / kStagingFolder;
+    if (!package_.empty()) RemoveFile(FilePath(package_));
+    if (!newProgramFile_.empty()) RemoveFile(FilePath(newProgramFile_));
+    const fs::path staging = FilePath(settings_.appDir) / kStagingFolder;
     std::error_code ec;
     if (fs::is_directory(staging, ec)) {
-        DeleteFiles(staging.string(), "*.*", true);
+        DeleteFiles(PathText(staging), "*.*", true);
         fs::remove(staging, ec);
     }
 }

@@ -13,9 +13,14 @@ function(tillora_add_gtest name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    # A Windows test under Wine sees the Linux file system as drive Z:.
+    set(drive "")
+    if(WIN32 AND CMAKE_CROSSCOMPILING)
+        set(drive "Z:")
+    endif()
     target_compile_definitions(${name} PRIVATE
-        TILLORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
-        TILLORA_BIN_DIR="${PROJECT_BINARY_DIR}/bin")
+        TILLORA_TEST_DATA="${drive}${PROJECT_SOURCE_DIR}/tests/data"
+        TILLORA_BIN_DIR="${drive}${PROJECT_BINARY_DIR}/bin")
     if("unit" IN_LIST ARG_LABELS)
         add_dependencies(unit_tests ${name})
     endif()

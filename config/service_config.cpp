@@ -9,6 +9,7 @@
 
 #include "config/ini_file.h"
 #include "util/app_path.h"
+#include "util/file_path.h"
 #include "util/file_read.h"
 
 namespace tillora {
@@ -127,7 +128,7 @@ ServiceConfigLoad ParseServiceConfig(const std::string& iniText) {
 ServiceConfigLoad LoadServiceConfig(const std::string& appDir) {
     const std::string path = appDir + kFileName;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return {DefaultServiceConfig(), "OK"};
+    if (!std::filesystem::exists(FilePath(path), ec)) return {DefaultServiceConfig(), "OK"};
     std::string text;
     std::string error;
     if (!ReadFileBytes(path, text, error)) return {DefaultServiceConfig(), error};

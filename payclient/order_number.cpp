@@ -8,6 +8,7 @@
 
 #include "payclient/pay_marker.h"
 #include "util/file_lock.h"
+#include "util/file_path.h"
 #include "util/file_read.h"
 #include "util/file_write.h"
 
@@ -64,7 +65,7 @@ std::string StampAfter(std::chrono::sys_seconds at) {
 std::string MakeOutTradeNo(const std::string& userId, const Clock& clock) {
     const std::string folder = PayFolderPath();
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    std::filesystem::create_directories(FilePath(folder), ec);
     std::string error;
     // One lock and one record for the whole program folder: every process
     // paying from it steps past the last stamp any of them used.

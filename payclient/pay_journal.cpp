@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "payclient/pay_marker.h"
+#include "util/file_path.h"
 #include "util/file_write.h"
 
 namespace tillora {
@@ -39,8 +40,8 @@ std::string SettledJournalPath(const Clock& clock) {
 std::string AppendSettledPayment(const SettledPayment& payment, const Clock& clock) {
     const std::string path = SettledJournalPath(clock);
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (ec) return "无法创建目录：" + std::filesystem::path(path).parent_path().string();
+    std::filesystem::create_directories(FilePath(path).parent_path(), ec);
+    if (ec) return "无法创建目录：" + PathText(FilePath(path).parent_path());
     const std::tm t = LocalTime(clock.Now());
     std::string line = TimeStamp(t);
     for (const std::string* value :

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "util/file_path.h"
+
 namespace tillora {
 
 std::string PaymentLockPath(const std::string& markerPath) {
@@ -9,11 +11,11 @@ std::string PaymentLockPath(const std::string& markerPath) {
 }
 
 PaymentLock LockPayment(const std::string& markerPath, std::string& error) {
-    const std::filesystem::path folder = std::filesystem::path(markerPath).parent_path();
+    const std::filesystem::path folder = FilePath(markerPath).parent_path();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
-        error = "无法创建目录：" + folder.string() + "（" + ec.message() + "）";
+        error = "无法创建目录：" + PathText(folder) + "（" + ec.message() + "）";
         return nullptr;
     }
     std::unique_ptr<FileLock> lock = FileLock::TryAcquire(PaymentLockPath(markerPath), error);

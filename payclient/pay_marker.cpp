@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "util/app_path.h"
+#include "util/file_path.h"
 #include "util/file_write.h"
 
 namespace tillora {
@@ -31,8 +32,8 @@ std::string PayMarkerPath(const std::string& dogNo, const std::string& outTradeN
 
 std::string WritePayMarker(const std::string& path, const std::vector<std::string>& lines) {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (ec) return "无法创建目录：" + std::filesystem::path(path).parent_path().string();
+    std::filesystem::create_directories(FilePath(path).parent_path(), ec);
+    if (ec) return "无法创建目录：" + PathText(FilePath(path).parent_path());
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     return WriteFileDurably(path, text, FileAccess::OwnerOnly);
@@ -40,7 +41,7 @@ std::string WritePayMarker(const std::string& path, const std::vector<std::strin
 
 void RemovePayMarker(const std::string& path) {
     std::error_code ec;
-    std::filesystem::remove(path, ec);
+    std::filesystem::remove(FilePath(path), ec);
 }
 
 }  // namespace tillora

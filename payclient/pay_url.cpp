@@ -4,6 +4,7 @@
 
 #include "config/service_config.h"
 #include "util/app_path.h"
+#include "util/file_path.h"
 #include "util/text_utils.h"
 
 namespace tillora {
@@ -50,7 +51,7 @@ PayEndpoints BuildPayUrlDef(const std::string& host) {
 bool IsPayTestMode() {
     try {
         std::error_code ec;
-        return std::filesystem::exists(GetAppPath() + "Debug.test", ec) && !ec;
+        return std::filesystem::exists(FilePath(GetAppPath() + "Debug.test"), ec) && !ec;
     } catch (...) {
         return false;
     }

@@ -7,8 +7,10 @@
 #include <openssl/x509_vfy.h>
 
 #include <array>
-#include <cstdio>
 #include <mutex>
+
+#include "payclient/system_cas.h"
+#include "util/file_read.h"
 
 namespace tillora {
 
@@ -52,28 +54,20 @@ private:
 
 namespace {
 
-// The CA bundle and folder libcurl would load by itself.
-void LoadSystemCas(X509_STORE* store) {
-    CURL* probe = curl_easy_init();
-    if (!probe) return;
-    const char* bundle = nullptr;
-    const char* folder = nullptr;
-    curl_easy_getinfo(probe, CURLINFO_CAINFO, &bundle);
-    curl_easy_getinfo(probe, CURLINFO_CAPATH, &folder);
-    if (bundle) X509_STORE_load_file(store, bundle);
-    if (folder) X509_STORE_load_path(store, folder);
-    curl_easy_cleanup(probe);
-}
-
 bool AddCaFile(X509_STORE* store, const std::string& caFile) {
-    std::FILE* file = std::fopen(caFile.c_str(), "rb");
-    if (!file) return false;
+    // Read through the program's file layer: a narrow fopen takes no UTF-8
+    // path on Windows.
+    std::string pem;
+    std::string error;
+    if (!ReadFileBytes(caFile, pem, error)) return false;
+    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    if (!bio) return false;
     int added = 0;
-    while (X509* cert = PEM_read_X509(file, nullptr, nullptr, nullptr)) {
+    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
         if (X509_STORE_add_cert(store, cert) == 1) ++added;
         X509_free(cert);
     }
-    std::fclose(file);
+    BIO_free(bio);
     return added > 0;
 }
 

@@ -11,6 +11,7 @@
 #include "payment/payment_code.h"
 #include "util/amount_text.h"
 #include "util/app_path.h"
+#include "util/file_path.h"
 #include "util/file_read.h"
 #include "util/log.h"
 
@@ -35,18 +36,18 @@ std::string LineValue(const std::string& text, const std::string& name) {
 // the marker tag, "+" and the suffix; the content's "dogno" (lower-cased)
 // tells where the user number ends.
 bool ReadMarker(const fs::path& path, UnsettledPayment& payment) {
-    const std::string name = path.filename().string();
+    const std::string name = PathText(path.filename());
     if (!name.starts_with(kMarkerPrefix) || !name.ends_with(kMarkerSuffix)) return false;
     std::string text;
     std::string error;
-    if (!ReadFileBytes(path.string(), text, error)) return false;
+    if (!ReadFileBytes(PathText(path), text, error)) return false;
     if (LineValue(text, "ActionCmd") != "BarCode") return false;
     const std::string dogno = LineValue(text, "dogno");
     const std::string body = name.substr(kMarkerPrefix.size(),
                                          name.size() - kMarkerPrefix.size() - kMarkerSuffix.size());
     const auto plus = body.find('+', dogno.size());
     if (dogno.empty() || body.size() <= dogno.size() || plus == std::string::npos) return false;
-    payment.markerPath = path.string();
+    payment.markerPath = PathText(path);
     payment.dogNo = body.substr(0, dogno.size());
     payment.outTradeNo = body.substr(dogno.size(), plus - dogno.size());
     payment.customerCode = LineValue(text, "dynamicId");
@@ -80,7 +81,7 @@ std::vector<UnsettledPayment> ListUnsettledPayments() {
     std::vector<UnsettledPayment> payments;
     std::error_code ec;
     for (const fs::directory_entry& entry :
-         fs::directory_iterator(GetAppPath() + "OnlinePay", ec)) {
+         fs::directory_iterator(FilePath(GetAppPath() + "OnlinePay"), ec)) {
         UnsettledPayment payment;
         if (entry.is_regular_file(ec) && ReadMarker(entry.path(), payment)) {
             payments.push_back(std::move(payment));
@@ -107,7 +108,7 @@ RecoveryResult RecoverPayment(const UnsettledPayment& payment, const RecoveryOpt
         return result;
     }
     // The marker may have gone while the lock was being taken.
-    if (!fs::exists(payment.markerPath)) {
+    if (!fs::exists(FilePath(payment.markerPath))) {
         result.outcome = RecoveryOutcome::Skipped;
         return result;
     }

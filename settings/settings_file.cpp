@@ -12,6 +12,7 @@
 #include "util/amount_text.h"
 #include "util/app_path.h"
 #include "util/clock.h"
+#include "util/file_path.h"
 #include "util/file_read.h"
 #include "util/file_write.h"
 #include "util/number_text.h"
@@ -54,7 +55,7 @@ void ApplyDefaults(Settings& r) {
 bool ReadSettingsText(const std::string& path, std::string& text, std::string& error) {
     text.clear();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return true;
+    if (!std::filesystem::exists(FilePath(path), ec)) return true;
     std::string bytes;
     if (!ReadFileBytes(path, bytes, error)) return false;
     std::istringstream lines(bytes);
@@ -89,7 +90,8 @@ std::string AsideName(const std::string& path) {
     const std::string base = path + ".damaged-" + stamp;
     std::string name = base;
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
+    for (int n = 2; std::filesystem::exists(FilePath(name), ec); ++n)
+        name = base + "-" + std::to_string(n);
     return name;
 }
 
@@ -123,7 +125,7 @@ std::string SetDamagedSettingsAside(const std::string& fileName, std::string& as
     if (IsSettingsText(DesDecryptStr(text, FileKey()))) return "OK";
     const std::string target = AsideName(path);
     std::error_code ec;
-    std::filesystem::rename(path, target, ec);
+    std::filesystem::rename(FilePath(path), FilePath(target), ec);
     if (ec) {
         return "设置文件已损坏或无法解密，设置未保存；也无法把它移到 " + target + "（" +
                ec.message() + "）";

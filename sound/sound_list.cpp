@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "util/app_path.h"
+#include "util/file_path.h"
 #include "util/money_cn.h"
 #include "util/number_text.h"
 #include "util/text_utils.h"
@@ -88,8 +89,7 @@ std::string SoundFilePath(std::string_view name) {
 
 bool SoundFileExists(const std::string& path) {
     std::error_code error;
-    const std::filesystem::path file(std::u8string(path.begin(), path.end()));
-    return std::filesystem::is_regular_file(file, error);
+    return std::filesystem::is_regular_file(FilePath(path), error);
 }
 
 }  // namespace tillora

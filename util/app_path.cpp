@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "util/file_path.h"
+
 namespace tillora {
 
 // The program folder without --app-dir: the executable's folder, or the
@@ -12,13 +14,6 @@ std::string DefaultAppFolder();
 namespace {
 std::mutex g_mutex;
 std::string g_appPath;
-
-// UTF-8 on every platform; path::string() is the system code page on Windows.
-std::string Utf8Path(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
-
 }  // namespace
 
 std::string AddPathDelim(const std::string& path) {
@@ -32,9 +27,9 @@ std::string AddPathDelim(const std::string& path) {
 
 void SetAppPath(const std::string& dir) {
     std::error_code ec;
-    const auto absolute = std::filesystem::absolute(std::u8string(dir.begin(), dir.end()), ec);
+    const auto absolute = std::filesystem::absolute(FilePath(dir), ec);
     std::lock_guard lock(g_mutex);
-    g_appPath = AddPathDelim(ec ? dir : Utf8Path(absolute));
+    g_appPath = AddPathDelim(ec ? dir : PathText(absolute));
 }
 
 std::string GetAppPath() {

@@ -8,9 +8,10 @@ namespace tillora {
 char PathDelim();
 
 // The program folder with a trailing delimiter: the one set with SetAppPath
-// (--app-dir); else the folder of the running executable, or for a program
-// installed on Linux (PREFIX/bin beside PREFIX/share/tillora) the user's data
-// folder $XDG_DATA_HOME/tillora (~/.local/share/tillora), made on first use.
+// (--app-dir); else the folder of the running executable, or for an
+// installed program (PREFIX/bin beside PREFIX/share/tillora) the user's data
+// folder, made on first use: $XDG_DATA_HOME/tillora (~/.local/share/tillora)
+// on Linux, %LOCALAPPDATA%\Tillora on Windows.
 std::string GetAppPath();
 
 // Points the program folder elsewhere (tests, several desks on one machine).

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "util/app_path.h"
+#include "util/file_path.h"
 
 namespace tillora {
 namespace {
@@ -53,11 +54,7 @@ std::string DefaultAppFolder() {
     const fs::path data = UserDataFolder();
     if (data.empty()) return exe.string();
     fs::create_directories(data, ec);
-    if (fs::is_directory(shared / "sound", ec)) {
-        fs::create_directories(data / "sound", ec);
-        fs::copy(shared / "sound", data / "sound",
-                 fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
-    }
+    if (fs::is_directory(shared / "sound", ec)) CopyMissingFiles(shared / "sound", data / "sound");
     return data.string();
 }
 

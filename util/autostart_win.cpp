@@ -2,21 +2,14 @@
 
 #include "util/autostart.h"
 
+#include "encoding/wide_win.h"
+
 namespace tillora {
 namespace {
 
 constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr wchar_t kValueName[] = L"Tillora";
 constexpr char kLocation[] = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\\Tillora";
-
-std::wstring Wide(const std::string& utf8) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        length);
-    return wide;
-}
 
 std::string Failure(const char* what, LSTATUS code) {
     return std::string("autostart: ") + what + " (" + std::to_string(code) + ")";
@@ -31,7 +24,7 @@ AutostartChange SetAutostart(bool on, const std::string& programPath) {
     if (code != ERROR_SUCCESS) return {Failure("cannot open the Run key", code), kLocation};
     if (on) {
         // Quoted: the program folder may hold blanks.
-        const std::wstring command = L"\"" + Wide(programPath) + L"\"";
+        const std::wstring command = L"\"" + Utf8ToWide(programPath) + L"\"";
         code = RegSetValueExW(key, kValueName, 0, REG_SZ,
                               reinterpret_cast<const BYTE*>(command.c_str()),
                               static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "encoding/wide_win.h"
 #include "util/file_lock.h"
 
 namespace tillora {
@@ -31,8 +32,8 @@ std::unique_ptr<FileLock> FileLock::TryAcquire(const std::string& path, std::str
 }
 
 std::unique_ptr<FileLock> FileLock::Lock(const std::string& path, bool wait, std::string& error) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = "无法打开锁文件：" + path + "（错误 " + std::to_string(GetLastError()) + "）";
         return nullptr;
@@ -52,13 +53,15 @@ std::unique_ptr<FileLock> FileLock::Lock(const std::string& path, bool wait, std
 }
 
 FileLock::~FileLock() {
-    if (remove_) DeleteFileA(path_.c_str());  // shared for delete: goes once the last handle closes
-    CloseHandle(handle_->file);               // closing drops the lock
+    if (remove_)
+        DeleteFileW(
+            Utf8ToWide(path_).c_str());  // shared for delete: goes once the last handle closes
+    CloseHandle(handle_->file);          // closing drops the lock
 }
 
 bool IsFileLocked(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     const bool free = LockWhole(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY);
     const bool locked = !free && GetLastError() == ERROR_LOCK_VIOLATION;

@@ -2,6 +2,8 @@
 // sddl.h needs windows.h before it
 #include <sddl.h>
 
+#include <vector>
+
 #include "encoding/wide_win.h"
 #include "util/file_write.h"
 
@@ -12,9 +14,25 @@ std::string Failure(const std::string& path) {
     return "写入文件失败：" + path + "（错误 " + std::to_string(GetLastError()) + "）";
 }
 
-// Full access for the file's owner and the system only, not inherited from
-// the folder.
-constexpr const char* kOwnerOnlySddl = "D:P(A;;FA;;;OW)(A;;FA;;;SY)";
+// Full access for the current user and the system only, not inherited from
+// the folder. The user is named by SID: Wine does not grant the OWNER RIGHTS
+// entry ("OW") to the owner, who could then no longer delete the file.
+std::string OwnerOnlySddl() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> user(size);
+    LPSTR sid = nullptr;
+    std::string sddl;
+    if (GetTokenInformation(token, TokenUser, user.data(), size, &size) &&
+        ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) {
+        sddl = std::string("D:P(A;;FA;;;") + sid + ")(A;;FA;;;SY)";
+        LocalFree(sid);
+    }
+    CloseHandle(token);
+    return sddl;
+}
 
 }  // namespace
 
@@ -22,10 +40,13 @@ std::string WriteFileDurably(const std::string& path, std::string_view bytes, Fi
     const std::wstring target = Utf8ToWide(path);
     const std::wstring temp = target + L".tmp";
     SECURITY_ATTRIBUTES ownerOnly{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
-    if (access == FileAccess::OwnerOnly &&
-        !ConvertStringSecurityDescriptorToSecurityDescriptorA(
-            kOwnerOnlySddl, SDDL_REVISION_1, &ownerOnly.lpSecurityDescriptor, nullptr)) {
-        return Failure(path);
+    if (access == FileAccess::OwnerOnly) {
+        const std::string sddl = OwnerOnlySddl();
+        if (sddl.empty() ||
+            !ConvertStringSecurityDescriptorToSecurityDescriptorA(
+                sddl.c_str(), SDDL_REVISION_1, &ownerOnly.lpSecurityDescriptor, nullptr)) {
+            return Failure(path);
+        }
     }
     // CREATE_ALWAYS keeps the security of a file left by an earlier run.
     DeleteFileW(temp.c_str());

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "util/app_path.h"
+#include "util/file_path.h"
 
 namespace tillora {
 
@@ -16,10 +17,10 @@ void WriteLog(const std::string& message, const Clock& clock) {
 
     const std::string folder = GetAppPath() + "log" + PathDelim();
     std::error_code ignored;
-    std::filesystem::create_directory(folder, ignored);
+    std::filesystem::create_directory(FilePath(folder), ignored);
 
     const std::string file = folder + day + ".txt";
-    std::ofstream out(file, std::ios::binary | std::ios::app);
+    std::ofstream out(FilePath(file), std::ios::binary | std::ios::app);
     if (!out) throw std::ios_base::failure("无法写入日志文件 " + file);
     out << stamp << '-' << message << "\r\n";
     out.close();

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
 #include <vector>
 
 #include "capture/ocr_image_amount.h"
@@ -14,6 +15,7 @@
 #include "tests/capture/ocr_corpus.h"
 #include "tests/capture/ocr_regions.h"
 #include "tests/util/temp_app_dir.h"
+#include "util/app_path.h"
 
 namespace tillora {
 namespace {
@@ -145,6 +147,26 @@ TEST_F(OcrImageAmountTest, EmptyRegionGivesZeroAndWritesNothingBesideTheImage) {
     const OcrAmount amount = Read(test::RenderAmount("128.00", 160, 42));
     EXPECT_EQ(amount.status, "OK");
     EXPECT_EQ(amount.amount, "128.00");
+}
+
+// The program folder's own language data is used, also in a folder named in
+// Chinese with a space (the engine is handed the data, not the path).
+TEST_F(OcrImageAmountTest, LanguageDataOfAProgramFolderNamedInChinese) {
+    const char* systemData = std::getenv("TESSDATA_PREFIX");
+    const QString source =
+        QString::fromUtf8(systemData ? systemData : "/usr/share/tesseract-ocr/5/tessdata") +
+        "/eng.traineddata";
+    const std::string folder = dir_.File("收银 台");
+    SetAppPath(folder);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder + "/tessdata")));
+    ASSERT_TRUE(QFile::copy(source, QString::fromStdString(folder + "/tessdata/eng.traineddata")));
+    ASSERT_EQ(OcrTessdataPath(), GetAppPath() + "tessdata");
+
+    const std::string image = GetAppPath() + "TmpOcrFile.bmp";
+    ASSERT_TRUE(test::RenderAmount("128.00", 160, 42).save(QString::fromStdString(image), "BMP"));
+    const OcrAmount read = OcrImageAmount(image, page_);
+    EXPECT_EQ(read.status, "OK");
+    EXPECT_EQ(read.amount, "128.00");
 }
 
 // Unusable language data in the program folder is an init error, reported

@@ -9,6 +9,9 @@
 #include "encoding/des_cipher.h"
 #include "encoding/gbk.h"
 #include "temp_app_dir.h"
+#include "util/app_path.h"
+#include "util/file_path.h"
+#include "util/file_write.h"
 #include "util/system_info.h"
 
 namespace tillora {
@@ -311,6 +314,35 @@ TEST(Settings, SavedFileIsOwnerOnlyEvenOverAnOpenOne) {
     ASSERT_EQ(SaveSettings("", r), "OK");
     EXPECT_EQ(fs::status(DefaultSettingsFileName()).permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A shop's program folder may be named in Chinese with a space: the file is
+// found, saved over and moved aside there as anywhere else.
+TEST(Settings, ProgramFolderNamedInChineseWithASpace) {
+    TempAppDir dir;
+    const std::string folder = dir.File("收银 台");
+    ASSERT_TRUE(std::filesystem::create_directory(FilePath(folder)));
+    SetAppPath(folder);
+    Settings saved;
+    ASSERT_EQ(LoadSettings("", saved), "OK");
+    saved.StoreName = "好又多超市";
+    ASSERT_EQ(SaveSettings("", saved), "OK");
+    ASSERT_EQ(SaveSettings("", saved), "OK");  // over the owner-only file just written
+    Settings loaded;
+    ASSERT_EQ(LoadSettings("", loaded), "OK");
+    EXPECT_EQ(loaded.StoreName, "好又多超市");
+
+    ASSERT_EQ(WriteFileDurably(DefaultSettingsFileName(), "not base64 at all!!\r\n"), "OK");
+    EXPECT_NE(SaveSettings("", saved), "OK");
+    ASSERT_EQ(SaveSettings("", saved), "OK");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(FilePath(folder))) {
+        names.push_back(PathText(entry.path().filename()));
+    }
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2U);
+    EXPECT_EQ(names[0], ProgramBaseName() + ".dat");
+    EXPECT_TRUE(names[1].starts_with(ProgramBaseName() + ".dat.damaged-")) << names[1];
 }
 
 TEST(Settings, DamagedFileIsMovedAsideNotSavedOver) {

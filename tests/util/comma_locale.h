@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 namespace tillora {
 
 // Switches the whole process to a decimal-comma locale (de_DE.UTF-8), as Qt
@@ -15,6 +13,16 @@ namespace tillora {
 // locales; Active() is false where that is impossible.
 class CommaLocale {
 public:
+#ifdef _WIN32
+    // Windows has German built in.
+    CommaLocale() : previous_(std::setlocale(LC_ALL, nullptr)) {
+        active_ = std::setlocale(LC_ALL, "German_Germany.1252") != nullptr &&
+                  std::string(std::localeconv()->decimal_point) == ",";
+    }
+    ~CommaLocale() {
+        std::setlocale(LC_ALL, previous_.c_str());
+    }
+#else
     CommaLocale() : previous_(std::setlocale(LC_ALL, nullptr)) {
         const std::string folder =
             (std::filesystem::temp_directory_path() / "tillora-comma-locale").string();
@@ -34,10 +42,13 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
+#endif
     CommaLocale(const CommaLocale&) = delete;
     CommaLocale& operator=(const CommaLocale&) = delete;
 
-    bool Active() const { return active_; }
+    bool Active() const {
+        return active_;
+    }
 
 private:
     std::string previous_;

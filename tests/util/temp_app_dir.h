@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "util/app_path.h"
+#include "util/file_path.h"
 #include "util/file_read.h"
 
 namespace tillora {
@@ -12,14 +14,19 @@ namespace tillora {
 class TempAppDir {
 public:
     TempAppDir() {
-        char pattern[] = "/tmp/tillora-test-XXXXXX";
-        path_ = mkdtemp(pattern);
+        std::random_device random;
+        std::filesystem::path folder;
+        do {
+            folder = std::filesystem::temp_directory_path() /
+                     ("tillora-test-" + std::to_string(random()));
+        } while (!std::filesystem::create_directory(folder));
+        path_ = PathText(folder);
         SetAppPath(path_);
     }
     ~TempAppDir() {
         std::error_code ignored;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(path_, ignored);
+        std::filesystem::permissions(FilePath(path_), std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(FilePath(path_), ignored);
     }
     TempAppDir(const TempAppDir&) = delete;
     TempAppDir& operator=(const TempAppDir&) = delete;
