@@ -203,7 +203,7 @@ void MainWindow::OpenSettings(bool billPage) {
     if (result != QDialog::Accepted) return;
     const std::string hooked =
         SyncScanHook(para_, *services_.keyboardObserver, bridge_->KeyCallback());
-    if (hooked != "OK") WriteLog("keyboard hook: " + hooked);
+    if (hooked != "OK") TryWriteLog("keyboard hook: " + hooked);
 }
 
 void MainWindow::KeypadClick() {

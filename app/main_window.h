@@ -110,12 +110,14 @@ private:
     // login and every few minutes while no collection runs.
     void TimerUnsettledTimer();
     void ReportRecovery(const std::vector<RecoveryResult>& results);
-    void ShowUnsettledCount();
+    void ShowPaidNotices();
+    void ShowUnsettledCount(std::size_t count);
     void OpenUnsettled();
     QTimer TimerUnsettled;
     QAction* unsettledAction_ = nullptr;
     bool recoveryRunning_ = false;
     std::vector<RecoveryResult> lastRecovery_;
+    std::vector<RecoveryResult> paidNotices_;  // wait for no window to be modal
 
     MainWindowServices services_;
     Settings& para_;

@@ -1,13 +1,22 @@
 #include "payclient/pay_journal.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include "payclient/pay_marker.h"
+#include "util/file_read.h"
 #include "util/file_write.h"
 
 namespace tillora {
 namespace {
+
+// A journal holds a day's payments: far below this, and a file past it is
+// not a journal this desk wrote.
+constexpr std::size_t kJournalLimit = 16 * 1024 * 1024;
+// How far back a journal is searched for an order's earlier line.
+constexpr int kDuplicateSearchDays = 7;
 
 std::string JournalField(std::string value) {
     for (char& c : value) {
@@ -29,6 +38,53 @@ std::string TimeStamp(const std::tm& t) {
     return text;
 }
 
+std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string::size_type from = 0;
+    for (;;) {
+        const auto tab = line.find('\t', from);
+        fields.push_back(line.substr(from, tab - from));
+        if (tab == std::string::npos) return fields;
+        from = tab + 1;
+    }
+}
+
+// The lines of one journal file; lines of an earlier version (no outcome)
+// were all paid.
+void ReadJournal(const std::string& path, std::vector<SettledPayment>& payments) {
+    std::string text;
+    std::string error;
+    if (!ReadSmallFile(path, kJournalLimit, text, error)) return;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::vector<std::string> f = SplitTabs(line);
+        if (f.size() != 7 && f.size() != 8) continue;
+        payments.push_back(
+            {f[1], f[2], f[3], f[4], f[5], f[6], f.size() == 8 ? f[7] : kSettledPaid, f[0]});
+    }
+}
+
+std::vector<std::string> JournalPaths(const Clock& clock, int days) {
+    std::vector<std::string> paths;
+    const auto now = clock.Now();
+    for (int back = days - 1; back >= 0; --back) {
+        const std::tm t = LocalTime(now - std::chrono::hours(24) * back);
+        paths.push_back(PayFolderPath() + "Settled_" + DayStamp(t) + ".txt");
+    }
+    return paths;
+}
+
+bool AlreadyJournalled(const SettledPayment& payment, const Clock& clock) {
+    for (const SettledPayment& earlier : ReadSettledPayments(clock, kDuplicateSearchDays)) {
+        if (earlier.outTradeNo == JournalField(payment.outTradeNo) &&
+            earlier.dogNo == JournalField(payment.dogNo)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string SettledJournalPath(const Clock& clock) {
@@ -41,11 +97,12 @@ std::string AppendSettledPayment(const SettledPayment& payment, const Clock& clo
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (ec) return "无法创建目录：" + std::filesystem::path(path).parent_path().string();
+    if (AlreadyJournalled(payment, clock)) return "OK";
     const std::tm t = LocalTime(clock.Now());
     std::string line = TimeStamp(t);
     for (const std::string* value :
          {&payment.payType, &payment.dogNo, &payment.outTradeNo, &payment.serverTradeNo,
-          &payment.amount, &payment.receivedAmount}) {
+          &payment.amount, &payment.receivedAmount, &payment.outcome}) {
         line += '\t' + JournalField(*value);
     }
     return AppendFileDurably(path, line + "\r\n");
@@ -55,8 +112,15 @@ std::string SettlePaidMarker(const std::string& markerPath, const SettledPayment
                              const Clock& clock) {
     const std::string journaled = AppendSettledPayment(payment, clock);
     if (journaled != "OK") return "付款记录无法写入，付款标记已保留：" + journaled;
+    if (payment.outcome == kSettledNeverReached) return ArchivePayMarker(markerPath);
     RemovePayMarker(markerPath);
     return "OK";
+}
+
+std::vector<SettledPayment> ReadSettledPayments(const Clock& clock, int days) {
+    std::vector<SettledPayment> payments;
+    for (const std::string& path : JournalPaths(clock, days)) ReadJournal(path, payments);
+    return payments;
 }
 
 }  // namespace tillora

@@ -36,40 +36,84 @@ void SyncFolder(const std::string& path) {
     ::close(fd);
 }
 
-}  // namespace
-
-std::string WriteFileDurably(const std::string& path, std::string_view bytes, FileAccess access) {
+// Writes `bytes` to `path`.tmp and flushes it; "OK" or the error text.
+std::string WriteTemp(const std::string& path, std::string_view bytes, FileAccess access) {
     const std::string temp = path + ".tmp";
     const bool ownerOnly = access == FileAccess::OwnerOnly;
     const int fd =
-        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnly ? 0600 : 0644);
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+               ownerOnly ? 0600 : 0644);
     if (fd < 0) return Failure(path);
+    struct stat info {};
     // A temporary file left by an earlier run keeps its old mode on open.
     const bool modeSet = !ownerOnly || ::fchmod(fd, 0600) == 0;
-    if (!modeSet || !WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !modeSet || !WriteAll(fd, bytes) ||
+        ::fsync(fd) != 0) {
         const std::string error = Failure(path);
         ::close(fd);
         ::unlink(temp.c_str());
         return error;
     }
-    if (::close(fd) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::close(fd) != 0) {
         const std::string error = Failure(path);
         ::unlink(temp.c_str());
         return error;
     }
-    SyncFolder(path);
+    return "OK";
+}
+
+std::string RenameTemp(const std::string& path) {
+    const std::string temp = path + ".tmp";
+    if (std::rename(temp.c_str(), path.c_str()) == 0) return "OK";
+    const std::string error = Failure(path);
+    ::unlink(temp.c_str());
+    return error;
+}
+
+}  // namespace
+
+std::string WriteFileDurably(const std::string& path, std::string_view bytes, FileAccess access) {
+    return WriteFilesDurably({{path, std::string(bytes)}}, access);
+}
+
+std::string WriteFilesDurably(const std::vector<std::pair<std::string, std::string>>& files,
+                              FileAccess access) {
+    for (const auto& [path, bytes] : files) {
+        const std::string written = WriteTemp(path, bytes, access);
+        if (written != "OK") return written;
+    }
+    for (const auto& [path, bytes] : files) {
+        const std::string renamed = RenameTemp(path);
+        if (renamed != "OK") return renamed;
+    }
+    if (!files.empty()) SyncFolder(files.front().first);
     return "OK";
 }
 
 std::string AppendFileDurably(const std::string& path, std::string_view bytes) {
-    const bool existed = std::filesystem::exists(path);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    // O_NOFOLLOW: never append through a link; O_NONBLOCK: a FIFO without a
+    // reader fails at once instead of hanging, and is refused below anyway.
+    const int fd = ::open(
+        path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) return Failure(path);
-    const bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return Failure(path);
+    }
+    const bool created = info.st_size == 0;
+    std::string text;
+    char last = '\n';
+    if (info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) != 1) last = '\n';
+    if (last != '\n') text = "\r\n";
+    text.append(bytes);
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
     const std::string error = ok ? std::string() : Failure(path);
+    if (!ok && ::ftruncate(fd, info.st_size) == 0) ::fsync(fd);
     if (::close(fd) != 0 && ok) return Failure(path);
     if (!ok) return error;
-    if (!existed) SyncFolder(path);
+    if (created) SyncFolder(path);
     return "OK";
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -211,7 +212,10 @@ TEST_F(CliPayment, LostBarcodeReplyThenNoSuchTradeIsUnconfirmed) {
     EXPECT_EQ(open.exitCode, 3) << open.out << open.err;
     EXPECT_EQ(test::CliValues(open)["status"], "unconfirmed");
     EXPECT_NE(open.err.find("正在检查付款信息(5)"), std::string::npos) << open.err;
-    EXPECT_EQ(PayFiles(sandbox_.appDir(), "BarcodePay_").size(), 1u);
+    const auto payFiles = PayFiles(sandbox_.appDir(), "BarcodePay_");
+    EXPECT_EQ(std::count_if(payFiles.begin(), payFiles.end(),
+                            [](const std::string& name) { return name.ends_with(".process"); }),
+              1);
 
     const CliRun single = Cli({"barcode", "--amount", "2.00", "--code", "134567890123458031"});
     EXPECT_EQ(single.exitCode, 3) << single.out << single.err;

@@ -204,7 +204,12 @@ TEST(PayBarCode, RepliesStatusesAndMarker) {
         EXPECT_EQ(result.receiptAmount, c.received) << c.name;
         EXPECT_EQ(result.serverTradeNo, c.tradeNo) << c.name;
         EXPECT_EQ(Exists(PayMarkerPath("SHOP02", kOrder, "")), c.markerKept) << c.name;
-        EXPECT_EQ(Exists(dir.File("OnlinePay/Settled_20240305.txt")), c.paid == "y") << c.name;
+        // Paid or refused, the outcome is journalled before the marker goes.
+        const std::string journal = Exists(dir.File("OnlinePay/Settled_20240305.txt"))
+                                        ? ReadTestFile(dir.File("OnlinePay/Settled_20240305.txt"))
+                                        : "";
+        EXPECT_EQ(journal.ends_with("\tpaid\r\n"), c.paid == "y") << c.name;
+        EXPECT_EQ(journal.ends_with("\trefused\r\n"), c.status.starts_with("SvrErr:")) << c.name;
         EXPECT_EQ(result.requestSent, true) << c.name;
     }
 }

@@ -170,9 +170,9 @@ TEST_F(PaySandbox, ReplySlowerThanReadTimeoutFailsOnceAndKeepsMarker) {
         << slow.status;
     EXPECT_NE(slow.status.find("读取超时"), std::string::npos) << slow.status;
     EXPECT_TRUE(MarkerExists(order));
-    // The server went on and took the money: the order number finds it.
+    // The server went on and took the money: the order's cuid finds it.
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    std::string tradeNo = order;
+    std::string tradeNo;
     EXPECT_EQ(Query(order, tradeNo).status, "OK");
     EXPECT_EQ(sandbox_.Log().find("BarCode", sandbox_.Log().find("BarCode") + 1), std::string::npos)
         << "the transport must not post the payment twice";
@@ -353,7 +353,8 @@ TEST_F(PaySandbox, LostOrSpoiltPaymentReplyKeepsTheMarker) {
         EXPECT_NE(result.paid, "y") << c.mode;
         EXPECT_TRUE(std::filesystem::exists(PayMarkerPath(kDogNo, order, ""))) << c.mode;
         if (c.mode == "stall") std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        std::string tradeNo = order;
+        // The reply never named the server's number: the order's cuid names it.
+        std::string tradeNo;
         const PayQueryResult query = PayQuery(urls_, "W", kDogNo, "SK", order, true, tradeNo);
         EXPECT_EQ(query.status, c.serverHandledIt ? "OK" : kNoSuchTrade) << c.mode;
     }

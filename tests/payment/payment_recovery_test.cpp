@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -106,8 +107,15 @@ TEST(PaymentRecovery, SettlesOnlyWhatTheServerAnswered) {
         std::string journal;
         std::string error;
         ReadFileBytes(SettledJournalPath(clock), journal, error);
-        EXPECT_EQ(journal.find(kOrder) != std::string::npos, c.outcome == RecoveryOutcome::Paid)
-            << c.name;
+        // Every settled outcome is journalled, with what it was.
+        const std::map<RecoveryOutcome, std::string> line = {
+            {RecoveryOutcome::Paid, "\tpaid\r\n"},
+            {RecoveryOutcome::Cancelled, "\tcancelled\r\n"},
+            {RecoveryOutcome::NeverReached, "\tnever reached\r\n"}};
+        EXPECT_EQ(journal.find(kOrder) != std::string::npos, settled) << c.name;
+        if (settled) {
+            EXPECT_TRUE(journal.ends_with(line.at(c.outcome))) << c.name << journal;
+        }
     }
 }
 

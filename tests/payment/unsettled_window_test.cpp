@@ -27,7 +27,7 @@ TEST(UnsettledForm, ListsOpenPaymentsAndShowsWhatARoundDid) {
         RemovePayMarker(marker);
         return std::vector<RecoveryResult>{result};
     });
-    form.ShowPayments({});
+    form.ShowPayments({}, ReadUnsettledView());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("未确认交易"));
     EXPECT_EQ(form.LbInfo->text(), QStringLiteral("有 1 笔交易的结果尚未确认。"));
     ASSERT_EQ(form.GridPayments->rowCount(), 1);
