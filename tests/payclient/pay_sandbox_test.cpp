@@ -90,6 +90,47 @@ protected:
     int orders_ = 0;
 };
 
+// The sandbox knows an order only as the protocol names it: "out" is the
+// server's number; only an empty "out" lets "cuidold" (the BarCode's cuid)
+// name it; only at the endpoint and for the merchant that made it.
+TEST_F(PaySandbox, OrdersAreFoundOnlyAsTheProtocolNamesThem) {
+    const std::string order = NewOrder();
+    const PayBarCodeResult paid = Pay("134567890123450000", order);
+    ASSERT_EQ(paid.paid, "y") << paid.status;
+    const std::string plainOrder = "X-" + NewOrder().substr(6);  // no "ReVav-": cuidold is sent
+    ASSERT_EQ(Pay("134567890123450001", plainOrder).paid, "y");
+    const struct {
+        const char* name;
+        std::string order;
+        std::string tradeNo;  // the "out" it sends (lower-cased)
+        std::string payType;
+        std::string dogNo;
+        std::string status;
+    } cases[] = {
+        {"server number", order, paid.serverTradeNo, "W", kDogNo, "OK"},
+        {"cuid, out empty", order, "", "W", kDogNo, "OK"},
+        {"client number in out", order, order, "W", kDogNo, kNoSuchTrade},
+        {"another endpoint", order, paid.serverTradeNo, "A", kDogNo, kNoSuchTrade},
+        {"another endpoint by cuid", order, "", "LW", kDogNo, kNoSuchTrade},
+        {"another merchant", order, paid.serverTradeNo, "W", "10002", kNoSuchTrade},
+        {"right cuid beside a wrong out", plainOrder, "TS-unknown", "W", kDogNo, kNoSuchTrade},
+        {"right cuid, out empty", plainOrder, "", "W", kDogNo, "OK"},
+    };
+    for (const auto& c : cases) {
+        std::string tradeNo = c.tradeNo;
+        EXPECT_EQ(PayQuery(urls_, c.payType, c.dogNo, "SK", c.order, true, tradeNo).status,
+                  c.status)
+            << c.name;
+    }
+    EXPECT_EQ(CancelPayOrder(urls_, "W", kDogNo, order, order), kNoSuchTrade);
+    EXPECT_EQ(PayRefund(urls_, "A", kDogNo, "SK", order, paid.serverTradeNo, "12.50"),
+              kNoSuchTrade);
+    // A refund names the order by its cuid when the server's number is not known.
+    EXPECT_EQ(PayRefund(urls_, "W", kDogNo, "SK", order, "", "12.50"), "OK");
+    EXPECT_EQ(PayRefund(urls_, "W", kDogNo, "SK", order, paid.serverTradeNo, "12.50"),
+              "该订单已退款，不能重复退款");
+}
+
 TEST_F(PaySandbox, PaidAtOnceAndDifferentReceivedAmount) {
     const struct {
         std::string code;
