@@ -93,8 +93,8 @@ std::string WriteFilesDurably(const std::vector<std::pair<std::string, std::stri
 std::string AppendFileDurably(const std::string& path, std::string_view bytes) {
     // O_NOFOLLOW: never append through a link; O_NONBLOCK: a FIFO without a
     // reader fails at once instead of hanging, and is refused below anyway.
-    const int fd = ::open(
-        path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    const int fd = ::open(path.c_str(),
+                          O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) return Failure(path);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -68,9 +68,9 @@ protected:
     }
 
     // A query whose WeChat Pay endpoint is `path` on the HTTPS listener.
-    std::string QueryVia(const std::string& path) {
+    std::string QueryVia(const std::string& path, const std::string& listener = "pay-https") {
         PayEndpoints urls;
-        urls.Urls[2] = sandbox_.Url("pay-https") + path;
+        urls.Urls[2] = sandbox_.Url(listener) + path;
         std::string tradeNo = "TS-unknown";
         return PayQuery(urls, "W", kDogNo, "SK", "ReVav-1", true, tradeNo).status;
     }
@@ -327,16 +327,22 @@ TEST_F(PaySandbox, RedirectsKeepTheFormOnItsHostAndPostItOncePerUrl) {
         std::string path;
         std::string status;  // prefix
         int handled;         // Query2 requests that reached the pay handler
+        std::string listener = "pay-https";
     } cases[] = {
         {"/test/redirect/pay/WxNativePay.ashx", kNoSuchTrade, 1},
         {"/test/see-other/pay/WxNativePay.ashx", "Err:拒绝重定向：服务器已处理请求（HTTP 303）", 0},
         {"/test/elsewhere/pay/WxNativePay.ashx", "Err:拒绝重定向到其他主机：https://localhost:", 0},
         {"/test/downgrade/pay/WxNativePay.ashx", "Err:拒绝重定向到不安全的地址：http://", 0},
         {"/test/loop", "Err:拒绝重定向：循环", 0},
+        // The same host moving a plain request to TLS is followed; another
+        // host over plain HTTP is not.
+        {"/test/upgrade/pay/WxNativePay.ashx", kNoSuchTrade, 1, "pay-http"},
+        {"/test/elsewhere/pay/WxNativePay.ashx", "Err:拒绝重定向到其他主机：http://localhost:", 0,
+         "pay-http"},
     };
     int handled = 0;
     for (const auto& c : cases) {
-        const std::string status = QueryVia(c.path);
+        const std::string status = QueryVia(c.path, c.listener);
         EXPECT_TRUE(status.starts_with(c.status)) << c.path << ": " << status;
         handled += c.handled;
         EXPECT_EQ(LoggedCount("-> Query2", handled), handled) << c.path;
