@@ -18,9 +18,11 @@ enum class FileAccess { Shared, OwnerOnly };
 std::string WriteFileDurably(const std::string& path, std::string_view bytes,
                              FileAccess access = FileAccess::Shared);
 
-// Several files of one folder, each written as WriteFileDurably does, with a
-// single flush of the folder once all are renamed into place: every one of
-// them is on disk when it answers "OK". A failure may leave some written.
+// Several files of one folder, on disk with their folder entries when it
+// answers "OK": written, renamed into place and then flushed side by side,
+// which the file system commits together. Meant for files nothing relies on
+// before it answers (a payment's marker): a crash on the way may leave one
+// of them empty. A failure may leave some written.
 std::string WriteFilesDurably(const std::vector<std::pair<std::string, std::string>>& files,
                               FileAccess access = FileAccess::Shared);
 
