@@ -255,6 +255,8 @@ bool MainWindow::CollectWithDialog(const std::string& amount) {
         throw;
     }
     entry_.ShowFixedAmount(para_);
+    // Recovery notices that waited for the dialog come now.
+    QTimer::singleShot(0, this, &MainWindow::ShowPaidNotices);
     return paid;
 }
 
