@@ -346,6 +346,13 @@ TEST_F(CliPayment, KilledAtEveryStepThenEveryOrderSettlesAfterRecovery) {
         if (outcome == "已付款") {
             EXPECT_NE(Lower(journal).find(clientNo), std::string::npos) << "not journaled";
         }
+        // One journal line an order, whatever the kill interrupted.
+        const std::string lower = Lower(journal);
+        const auto first = lower.find(clientNo + "\t");
+        if (first != std::string::npos) {
+            EXPECT_EQ(lower.find(clientNo + "\t", first + 1), std::string::npos)
+                << clientNo << " journalled twice";
+        }
         const std::string state = orders.count(clientNo) ? orders.at(clientNo).state : "";
         if (outcome == "已付款") {
             EXPECT_EQ(state, "paid") << clientNo;
