@@ -70,7 +70,7 @@ bool AppData::CollectPayment(const std::string& payType, const std::string& comm
                              const std::string& customerCode, std::string& amount,
                              std::string& orderNo) {
     if (collecting_) {
-        WriteLog("收款进行中，忽略新的收款请求: " + command);
+        TryWriteLog("收款进行中，忽略新的收款请求: " + command);
         return false;
     }
     collecting_ = true;

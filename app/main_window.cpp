@@ -230,7 +230,7 @@ void MainWindow::ApplySavedSettings(const Settings& before) {
     if (change.scanHook) {
         const std::string hooked =
             SyncScanHook(para_, *services_.keyboardObserver, bridge_->KeyCallback());
-        if (hooked != "OK") WriteLog("keyboard hook: " + hooked);
+        if (hooked != "OK") TryWriteLog("keyboard hook: " + hooked);
     }
     if (change.hotKey) {
         services_.hotKey->Unregister();
@@ -306,6 +306,8 @@ bool MainWindow::CollectWithDialog(const std::string& amount) {
         throw;
     }
     entry_.ShowFixedAmount(para_);
+    // Recovery notices that waited for the dialog come now.
+    QTimer::singleShot(0, this, &MainWindow::ShowPaidNotices);
     return paid;
 }
 

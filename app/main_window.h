@@ -123,12 +123,14 @@ private:
     // login and every few minutes while no collection runs.
     void TimerUnsettledTimer();
     void ReportRecovery(const std::vector<RecoveryResult>& results);
-    void ShowUnsettledCount();
+    void ShowPaidNotices();
+    void ShowUnsettledCount(std::size_t count);
     void OpenUnsettled();
     QTimer TimerUnsettled;
     QAction* unsettledAction_ = nullptr;
     bool recoveryRunning_ = false;
     std::vector<RecoveryResult> lastRecovery_;
+    std::vector<RecoveryResult> paidNotices_;  // wait for no window to be modal
 
     // A saved settings change taken up at once (main_window.cpp,
     // main_window_capture.cpp), or named for the next start with a restart.

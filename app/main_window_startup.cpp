@@ -61,7 +61,7 @@ void MainWindow::FormShow() {
             SetUpOnce();
         } catch (const std::exception& e) {
             // The program goes on without settings; the log keeps the reason.
-            WriteLog(std::string("set-up: ") + e.what());
+            TryWriteLog(std::string("set-up: ") + e.what());
         }
     }
     if (!floatingWindow_) {
@@ -91,7 +91,7 @@ void MainWindow::SetUpOnce() {
     if (para_.UseWholeKeyHook == "Y") {
         const std::string hooked =
             SyncScanHook(para_, *services_.keyboardObserver, bridge_->KeyCallback());
-        if (hooked != "OK") WriteLog("keyboard hook: " + hooked);
+        if (hooked != "OK") TryWriteLog("keyboard hook: " + hooked);
     }
     const std::string registered =
         RegisterMainHotKey(para_, *services_.hotKey, bridge_->HotKeyCallback());

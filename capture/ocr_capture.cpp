@@ -73,7 +73,7 @@ void OcrCapture::TimerOcrTimer() {
 
 void OcrCapture::TickDone(const OcrAmount& result) {
     // A failing capture or engine fails every tick alike: log the change only.
-    if (result.status != lastStatus_ && result.status != "OK") WriteLog("OCR: " + result.status);
+    if (result.status != lastStatus_ && result.status != "OK") TryWriteLog("OCR: " + result.status);
     lastStatus_ = result.status;
     if (result.status == "OK" && !hooks_.paraSetOpen() && hooks_.popWindowExists()) {
         hooks_.sendAmount(result.amount);

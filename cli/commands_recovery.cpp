@@ -28,10 +28,20 @@ bool ReadSeconds(const Options& options, const std::string& name, std::chrono::s
 }  // namespace
 
 int RunUnsettled(const std::vector<std::string>& args) {
-    if (!ParseOptions(args, {}, {})) return UsageError("usage: unsettled");
+    const auto options = ParseOptions(args, {}, {}, {"journal"});
+    if (!options) return UsageError("usage: unsettled [--journal]");
     const std::vector<UnsettledPayment> payments = ListUnsettledPayments();
     for (const UnsettledPayment& payment : payments) PrintValue("unsettled", Describe(payment));
     PrintValue("count", std::to_string(payments.size()));
+    if (options->count("journal")) {
+        // Paid payments the desk journalled, whether or not it lived to say so.
+        const std::vector<SettledPayment> paid = JournalledPaidPayments();
+        for (const SettledPayment& p : paid) {
+            PrintValue("journal", p.outTradeNo + " " + p.time + " " + p.amount + " " +
+                                      p.receivedAmount + " " + p.serverTradeNo);
+        }
+        PrintValue("journal_count", std::to_string(paid.size()));
+    }
     return kExitOk;
 }
 
@@ -52,7 +62,6 @@ int RunRecover(const std::vector<std::string>& args) {
     recovery.netPay = settings.NetPay;
     PayClientSteps steps;
     int settled = 0;
-    int open = 0;
     for (const RecoveryResult& result : RecoverPayments(recovery, steps)) {
         std::string line = Describe(result.payment) + " " + RecoveryOutcomeText(result.outcome);
         if (result.outcome == RecoveryOutcome::Paid)
@@ -61,8 +70,11 @@ int RunRecover(const std::vector<std::string>& args) {
         PrintValue("result", line);
         const bool left = result.outcome == RecoveryOutcome::Unknown ||
                           result.outcome == RecoveryOutcome::Skipped;
-        ++(left ? open : settled);
+        if (!left) ++settled;
     }
+    // What is open now, whoever settled the rest: another recovering process
+    // may have settled a payment this one found running.
+    const std::size_t open = ListUnsettledPayments().size();
     PrintValue("settled", std::to_string(settled));
     PrintValue("left", std::to_string(open));
     return open == 0 ? kExitOk : kExitUnconfirmed;

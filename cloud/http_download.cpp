@@ -77,8 +77,13 @@ std::int64_t HttpDownload(const std::string& targetFile, const std::string& url,
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.stallTimeoutMs));
-    // Less than a byte a second over the whole time-out is a stalled server.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    // Less than the minimum rate over the whole stall time-out is a stalled
+    // server, however steadily it drips.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT,
+                     static_cast<long>(std::max<std::int64_t>(1, limits.minBytesPerSecond)));
+    if (limits.totalTimeoutMs > 0) {
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeoutMs));
+    }
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
                      std::max(1L, static_cast<long>((limits.stallTimeoutMs + 999) / 1000)));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);

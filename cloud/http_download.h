@@ -19,8 +19,12 @@ public:
 struct HttpDownloadLimits {
     // A body announced or grown beyond this fails the download.
     std::int64_t maxBytes = 0;
-    // Connecting, and any stretch without a byte arriving, may last this long.
+    // Connecting may last this long, and so may any stretch in which less
+    // than `minBytesPerSecond` arrives a second.
     int stallTimeoutMs = 0;
+    // The whole download may last this long (0: no bound of its own).
+    int totalTimeoutMs = 0;
+    std::int64_t minBytesPerSecond = 1;
 };
 
 // HTTP(S) GET of `url` into `targetFile` (created or emptied first). The

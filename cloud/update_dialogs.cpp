@@ -39,7 +39,14 @@ UpdateCheckResult CheckProgramUpdateOffUiThread(ProgramUpdateCheck& check, std::
     QEventLoop loop;
     UpdateCheckResult result;
     std::thread worker([&] {
-        result = check.CheckProgramUpdate(color, userNo);
+        // An exception must not leave the thread: it would end the program.
+        try {
+            result = check.CheckProgramUpdate(color, userNo);
+        } catch (const std::exception& e) {
+            result.status = *e.what() ? e.what() : "未知错误";
+        } catch (...) {
+            result.status = "未知错误";
+        }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     // The check's own windows (the download dialog) take input; others wait.

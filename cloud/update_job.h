@@ -32,8 +32,10 @@ struct UpdateJobSettings {
     std::string publicKey;    // Base64 Ed25519 key that must have signed the package
     int slowLineSeconds = 30;
     std::int64_t slowLineBytes = 2 * 1024 * 1024;
-    // The HTTP path ends as the connection's would: same size bound and time-out.
-    HttpDownloadLimits httpLimits{kMaxPackageBytes, kCloudSocketTimeoutMs};
+    // The HTTP path ends as the connection's would (same size bound and
+    // time-out), within 10 minutes in all and never below 1 KiB/s for long:
+    // a server dripping bytes never holds the desk's start-up.
+    HttpDownloadLimits httpLimits{kMaxPackageBytes, kCloudSocketTimeoutMs, 10 * 60 * 1000, 1024};
 };
 
 // Failure texts of the job.

@@ -118,7 +118,15 @@ void UpdateProgressDialog::Timer1Timer() {
     UpdateDownloadRequest request{CmdLine, AccountNo, BgColor, DownloadProcedure};
     worker_ = std::thread([this, request] {
         View view(this);
-        const std::string result = UpdateJob(request, settings_, view).Run();
+        // An exception must not leave the thread: it would end the program.
+        std::string result;
+        try {
+            result = UpdateJob(request, settings_, view).Run();
+        } catch (const std::exception& e) {
+            result = *e.what() ? e.what() : "未知错误";
+        } catch (...) {
+            result = "未知错误";
+        }
         QMetaObject::invokeMethod(
             this, [this, result] { WorkDone(result); }, Qt::QueuedConnection);
     });

@@ -1,21 +1,28 @@
 #include "payclient/order_number.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 
+#include "payclient/pay_journal.h"
 #include "payclient/pay_marker.h"
 #include "util/file_lock.h"
 #include "util/file_path.h"
 #include "util/file_read.h"
-#include "util/file_write.h"
+#include "util/log.h"
 
 namespace tillora {
 namespace {
 
 constexpr std::size_t kStampLength = 14;  // YYYYMMDDHHMMSS
+// How far a saved stamp may run ahead of the clock before the numbers come
+// back to the clock, and how far a held one may before none is made.
+constexpr std::chrono::seconds kMaxAhead{60};
+constexpr std::chrono::seconds kRefusedAhead{366 * 24 * 3600};
 
 std::string Stamp(const std::tm& t) {
     char stamp[64];
@@ -60,6 +67,50 @@ std::string StampAfter(std::chrono::sys_seconds at) {
     return Stamp(utc);
 }
 
+// The stamp of an order number of this system, or empty.
+std::string StampOf(const std::string& orderNo) {
+    const auto dash = orderNo.rfind('-');
+    const std::string stamp = dash == std::string::npos ? orderNo : orderNo.substr(dash + 1);
+    return StampTime(stamp) ? stamp : std::string();
+}
+
+// The latest stamp an order of this folder still holds: its open markers and
+// the lines of today's journal. No new order may repeat one of them.
+std::string LatestHeldStamp(const std::string& folder, const Clock& clock) {
+    std::string latest;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(FilePath(folder), ec)) {
+        const std::string name = PathText(entry.path().filename());
+        if (!name.starts_with("BarcodePay_") || !name.ends_with(".process")) continue;
+        latest = std::max(latest, StampOf(name.substr(0, name.find('+'))));
+    }
+    for (const SettledPayment& settled : ReadSettledPayments(clock, 1)) {
+        latest = std::max(latest, StampOf(settled.outTradeNo));
+    }
+    return latest;
+}
+
+// How far the stamp `a` is ahead of the stamp `b`.
+std::chrono::seconds Ahead(const std::string& a, const std::string& b) {
+    return *StampTime(a) - *StampTime(b);
+}
+
+// The saved stamp, replaced without a flush of its own: the marker written
+// before the request leaves carries the stamp to disk, and LatestHeldStamp
+// reads it back should this file be lost.
+void SaveStamp(const std::string& path, const std::string& stamp) {
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(FilePath(temp), std::ios::binary | std::ios::trunc);
+        out << stamp;
+        if (!out.flush()) throw std::runtime_error("无法生成订单号：无法写入 " + path);
+    }
+    std::error_code ec;
+    std::filesystem::rename(FilePath(temp), FilePath(path), ec);
+    if (ec)
+        throw std::runtime_error("无法生成订单号：无法写入 " + path + "（" + ec.message() + "）");
+}
+
 }  // namespace
 
 std::string MakeOutTradeNo(const std::string& userId, const Clock& clock) {
@@ -72,14 +123,34 @@ std::string MakeOutTradeNo(const std::string& userId, const Clock& clock) {
     const std::unique_ptr<FileLock> lock = FileLock::Acquire(folder + "OrderNo.lock", error);
     if (!lock) throw std::runtime_error("无法生成订单号：" + error);
     const std::string lastPath = folder + "OrderNo.last";
-    std::string last;
+    std::string saved;
     std::string readError;
-    ReadFileBytes(lastPath, last, readError);
-    std::string stamp = Stamp(LocalTime(clock.Now()));
-    const auto lastTime = StampTime(last);
-    if (lastTime && stamp <= last) stamp = StampAfter(*lastTime);
-    const std::string written = WriteFileDurably(lastPath, stamp);
-    if (written != "OK") throw std::runtime_error("无法生成订单号：" + written);
+    ReadSmallFile(lastPath, kPayFileLimit, saved, readError);
+    if (!StampTime(saved)) saved.clear();
+    const std::string now = Stamp(LocalTime(clock.Now()));
+    // The new stamp comes after every stamp still held, and after the saved
+    // one unless that ran far ahead of the clock (the clock or the time zone
+    // stepped back, a long burst) and nothing holds it any more: then the
+    // numbers come back to the clock.
+    std::string floor = LatestHeldStamp(folder, clock);
+    if (saved > floor) {
+        if (Ahead(saved, now) > kMaxAhead) {
+            TryWriteLog("订单号时间 " + saved + " 超前于系统时间 " + now + "，已回到系统时间",
+                        clock);
+        } else {
+            floor = saved;
+        }
+    }
+    const std::string stamp = now > floor ? now : StampAfter(*StampTime(floor));
+    if (Ahead(stamp, now) > kRefusedAhead) {
+        throw std::runtime_error("无法生成订单号：未结算的订单时间 " + floor +
+                                 " 超前于系统时间一年以上，请核对系统时间");
+    }
+    if (Ahead(stamp, now) > kMaxAhead) {
+        TryWriteLog("订单号时间 " + stamp + " 超前于系统时间 " + now + "（未结算的订单占用）",
+                    clock);
+    }
+    SaveStamp(lastPath, stamp);
     return std::string(kOrderPrefix) + userId + "-" + stamp;
 }
 

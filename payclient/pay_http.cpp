@@ -122,16 +122,30 @@ std::string OriginOf(const std::string& url) {
     return origin;
 }
 
+// The host of a URL, lower case, or empty when it is not one.
+std::string HostOf(const std::string& url) {
+    const std::string origin = OriginOf(url);
+    const auto first = origin.find('|');
+    return first == std::string::npos
+               ? std::string()
+               : origin.substr(first + 1, origin.find('|', first + 1) - first - 1);
+}
+
 // Why a redirect from `from` to `to` with `httpCode` is not followed, or
 // empty when it is. The form carries the customer's payment code and its
-// signature: it goes to the host it was addressed to and nowhere else, and
-// a 303 (the server has handled the POST) is never answered by posting again.
+// signature: it goes to the host it was addressed to and nowhere else (the
+// same host moving a plain request to TLS included), and a 303 (the server
+// has handled the POST) is never answered by posting again.
 std::string RedirectRefusal(const std::string& from, const std::string& to, long httpCode,
                             const std::set<std::string>& visited) {
     if (httpCode == 303) return "拒绝重定向：服务器已处理请求（HTTP 303）";
     if (IsHttps(from) && !IsHttps(to)) return "拒绝重定向到不安全的地址：" + to;
     const std::string origin = OriginOf(to);
-    if (origin.empty() || origin != OriginOf(from)) return "拒绝重定向到其他主机：" + to;
+    const bool upgrade =
+        !IsHttps(from) && IsHttps(to) && !HostOf(to).empty() && HostOf(to) == HostOf(from);
+    if (origin.empty() || (origin != OriginOf(from) && !upgrade)) {
+        return "拒绝重定向到其他主机：" + to;
+    }
     if (visited.contains(to)) return "拒绝重定向：循环（" + to + "）";
     if (visited.size() > kMaxRedirects) return "拒绝重定向：超过 15 次";
     return {};

@@ -1,6 +1,7 @@
 #include "payclient/pay_operations.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "payclient/ascii_case.h"
 #include "payclient/order_number.h"
@@ -9,6 +10,7 @@
 #include "payclient/pay_reply.h"
 #include "payclient/pay_request.h"
 #include "util/amount_text.h"
+#include "util/file_read.h"
 #include "util/text_utils.h"
 
 namespace tillora {
@@ -51,6 +53,19 @@ std::string PostReversal(const PayEndpoints& urls, const std::string& payType,
     ReadPayNode(value, "IsPaySuccess");
     fundChange = ReadPayNode(value, "Fund_change");
     return "OK";
+}
+
+// True when no payment is open under the marker's name, or the open one
+// is this very payment (same code and amount) being sent again.
+bool SamePaymentAsOpenMarker(const std::string& markerPath, const std::string& customerCode,
+                             const std::string& total) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(markerPath, ec))) return true;
+    std::string text;
+    std::string error;
+    if (!ReadSmallFile(markerPath, kPayFileLimit, text, error)) return false;
+    return text.find("\ndynamicId=" + customerCode + "\r\n") != std::string::npos &&
+           text.find("\ntotal=" + total + "\r\n") != std::string::npos;
 }
 
 bool IsYes(const std::string& flag) {
@@ -119,7 +134,10 @@ PayBarCodeResult PayBarCode(const PayEndpoints& urls, const std::string& markerT
         std::string lockError;
         result.lock = LockPayment(markerPath, lockError);
         if (!result.lock) return kRecordNotWritten + lockError;
-        const std::string written = WritePayMarker(markerPath, lines);
+        // An open payment under this order number is the only trace of money
+        // that may have moved: another amount or code never replaces it.
+        if (!SamePaymentAsOpenMarker(markerPath, customerCode, total)) return kOrderStillOpen;
+        const std::string written = WritePayMarker(markerPath, lines, {payType, ""});
         if (written != "OK") return kRecordNotWritten + written;
 
         result.requestSent = true;
@@ -132,11 +150,19 @@ PayBarCodeResult PayBarCode(const PayEndpoints& urls, const std::string& markerT
         if (ReadPayNode(root, "ResultCode") == "0") {
             const std::string message = ReadPayNode(root, "ResultMsg");
             if (TrimBlanks(message).empty()) return kRefusedWithoutReason;
-            RemovePayMarker(markerPath);
+            // Not knowing an order it was just sent is no refusal: the code
+            // may have been charged all the same.
+            if (message.find(kNoSuchTrade) != std::string::npos) return kBarCodeNotConfirmed;
+            // The refusal is journalled before the marker goes; a journal
+            // that cannot be written keeps the marker for recovery.
+            SettledPayment refused{payType, dogNo, outTradeNo, "", total, "", kSettledRefused, ""};
+            SettlePaidMarker(markerPath, refused, *env.clock);
             return kServerRefusedPrefix + message;
         }
         const pugi::xml_node value = RequirePayNode(root, "ResultVal");
         result.serverTradeNo = ReadPayNode(value, "Out_trade_no");
+        // Recovery names the order by the server's number from now on.
+        WritePayMarkerInfo(markerPath, {payType, result.serverTradeNo});
         const std::string isPaySuccess = ReadPayNode(value, "IsPaySuccess");
         const std::string fundChange = ReadPayNode(value, "Fund_change");
         if (HasPayNode(value, "Receipt_Amount")) {
@@ -145,10 +171,11 @@ PayBarCodeResult PayBarCode(const PayEndpoints& urls, const std::string& markerT
         result.receiptAmount = NormaliseReceiptAmount(result.receiptAmount, total);
         if (IsYes(fundChange) && IsYes(isPaySuccess)) {
             result.paid = "y";
-            const std::string settled = SettlePaidMarker(
-                markerPath,
-                {payType, dogNo, outTradeNo, result.serverTradeNo, total, result.receiptAmount},
-                *env.clock);
+            const std::string settled =
+                SettlePaidMarker(markerPath,
+                                 {payType, dogNo, outTradeNo, result.serverTradeNo, total,
+                                  result.receiptAmount, kSettledPaid, ""},
+                                 *env.clock);
             if (settled != "OK") result.warning = settled;
         }
         return "OK";

@@ -38,8 +38,10 @@ struct PayBarCodeResult {
 // Barcode payment. Locks the payment and writes the in-flight marker before
 // posting. A paid reply is recorded in the settled-payment journal before the
 // marker goes; a refusal with a message ("SvrErr:" status) deletes the
-// marker. A refusal without a message settles nothing: the marker stays and
-// the status is not a refusal.
+// marker once it is journalled. A refusal without a message, or one saying
+// the server does not know the order, settles nothing: the marker stays and
+// the status is not a refusal. An open marker of another payment under the
+// same order number is never replaced: nothing is sent then.
 PayBarCodeResult PayBarCode(const PayEndpoints& urls, const std::string& markerTag,
                             const std::string& payType, const std::string& storeId,
                             const std::string& storeName, const std::string& dogNo,
@@ -76,5 +78,10 @@ std::string CancelPayOrder(const PayEndpoints& urls, const std::string& payType,
 inline constexpr const char* kServerRefusedPrefix = "SvrErr:";
 inline constexpr const char* kNoSuchTrade = "系统无此笔交易";
 inline constexpr const char* kRecordNotWritten = "付款记录无法写入，付款请求未发送：";
+// The BarCode was answered "no such trade": no refusal, the outcome is open.
+inline constexpr const char* kBarCodeNotConfirmed = "支付服务器暂未确认该订单，付款结果待查询";
+// Another payment is still open under the order number: nothing was sent.
+inline constexpr const char* kOrderStillOpen =
+    "该订单号已有未结算的付款（金额或付款码不同），付款请求未发送";
 
 }  // namespace tillora

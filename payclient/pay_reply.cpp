@@ -17,14 +17,17 @@ pugi::xml_node RequirePayNode(const pugi::xml_node& element, const std::string& 
 
 std::string ReadPayNode(const pugi::xml_node& element, const std::string& name) {
     const pugi::xml_node node = RequirePayNode(element, name);
-    // A value is plain text: an element, comment or other markup inside it
-    // would let the reply be read more than one way.
+    // A value is text, written plainly or as CDATA sections, in any mix; an
+    // element, comment or other markup inside it would let the reply be read
+    // more than one way.
+    std::string value;
     for (const pugi::xml_node part : node.children()) {
-        if (part.type() != pugi::node_pcdata || part != node.first_child()) {
+        if (part.type() != pugi::node_pcdata && part.type() != pugi::node_cdata) {
             throw std::runtime_error("节点【" + name + "】的内容无效!");
         }
+        value += part.value();
     }
-    return node.text().get();
+    return value;
 }
 
 bool HasPayNode(const pugi::xml_node& element, const std::string& name) {

@@ -14,9 +14,10 @@ public:
     explicit PayNodeMissing(const std::string& name);
 };
 
-// Text of the named child (exact name); throws PayNodeMissing when absent,
-// and the status text when the child is repeated or holds anything but text
-// (an element, a comment, CDATA, a processing instruction).
+// Text of the named child (exact name), plain text and CDATA sections
+// joined; throws PayNodeMissing when absent, and the status text when the
+// child is repeated or holds anything but text (an element, a comment, a
+// processing instruction).
 std::string ReadPayNode(const pugi::xml_node& element, const std::string& name);
 
 // The named child element; throws PayNodeMissing when absent and the status

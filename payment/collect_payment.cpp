@@ -50,7 +50,8 @@ std::string FollowUp(const Settings& settings, const std::string& command, int k
     if (settings.SkAutoPrtBill == "Y" && !settings.PrtDrvName.empty()) {
         const std::string printed =
             env.receipt.Print({"SkTypeCn=" + PayKindName(kind), "SkAmount=" + amount,
-                               "SkFlowNo=" + orderNo, "SkOperDate=" + ReceiptTime(env.clock)},
+                               "SkFlowNo=" + orderNo, "SkOperDate=" + ReceiptTime(env.clock),
+                               "SkCommand=" + command},  // a refund prints its own voucher
                               settings);
         if (printed != "OK") return "小票打印失败：" + printed;
     }

@@ -1,9 +1,11 @@
 #include "payment/pay_steps.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "payclient/pay_journal.h"
+#include "payclient/pay_lock.h"
 #include "payclient/pay_marker.h"
 
 namespace tillora {
@@ -42,6 +44,27 @@ std::string PayClientSteps::SettleMarker(const std::string& markerTag,
                                          const SettledPayment& payment) {
     return SettlePaidMarker(PayMarkerPath(payment.dogNo, payment.outTradeNo, markerTag), payment,
                             SystemClock());
+}
+
+void PayClientSteps::NoteServerTradeNo(const std::string& markerTag, const std::string& payType,
+                                       const std::string& dogNo, const std::string& outTradeNo,
+                                       const std::string& serverTradeNo) {
+    const std::string marker = PayMarkerPath(dogNo, outTradeNo, markerTag);
+    std::error_code ec;
+    if (serverTradeNo.empty() || !std::filesystem::exists(marker, ec)) return;
+    // Best effort: without it recovery still names the order by its cuid.
+    WritePayMarkerInfo(marker, {payType, serverTradeNo});
+}
+
+std::string PayClientSteps::SettleCheckedOrder(const SettledPayment& payment) {
+    const std::string marker = PayMarkerPath(payment.dogNo, payment.outTradeNo, "");
+    std::error_code ec;
+    if (!std::filesystem::exists(marker, ec)) return "OK";
+    std::string error;
+    const PaymentLock lock = LockPayment(marker, error);
+    if (!lock) return error;  // its payment is running: it settles it itself
+    if (!std::filesystem::exists(marker, ec)) return "OK";
+    return SettlePaidMarker(marker, payment, SystemClock());
 }
 
 void SleepingWaiter::WaitMs(int ms) {

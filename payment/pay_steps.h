@@ -34,6 +34,15 @@ public:
     // its in-flight marker; "OK" or why the record (and so the marker) stayed.
     virtual std::string SettleMarker(const std::string& markerTag,
                                      const SettledPayment& payment) = 0;
+    // A reply named the server's order number of the in-flight payment:
+    // recovery names the order by it from now on.
+    virtual void NoteServerTradeNo(const std::string& /*markerTag*/, const std::string& /*payType*/,
+                                   const std::string& /*dogNo*/, const std::string& /*outTradeNo*/,
+                                   const std::string& /*serverTradeNo*/) {}
+    // A check found the order paid: when a marker of it is open and its
+    // payment is not running, it is journalled and the marker goes. "OK",
+    // or why the marker stayed.
+    virtual std::string SettleCheckedOrder(const SettledPayment& /*payment*/) { return "OK"; }
 };
 
 // The pay server client of payclient/, with its default transport.
@@ -56,6 +65,10 @@ public:
                        const std::string& dogNo, const std::string& oldTradeNo,
                        const std::string& serverTradeNo) override;
     std::string SettleMarker(const std::string& markerTag, const SettledPayment& payment) override;
+    void NoteServerTradeNo(const std::string& markerTag, const std::string& payType,
+                           const std::string& dogNo, const std::string& outTradeNo,
+                           const std::string& serverTradeNo) override;
+    std::string SettleCheckedOrder(const SettledPayment& payment) override;
 };
 
 // Blocks the calling thread between polling passes; tests record instead.

@@ -22,8 +22,13 @@ enum class PollOutcome { Paid, NoSuchTrade, NotYet };
 
 PollOutcome PollOnce(PaymentCommand& c, PaySteps& steps, PayCommandHost& host, int pass) {
     host.ShowProgress("正在检查付款信息(" + std::to_string(pass) + ")");
+    const std::string known = c.ServerTradeNo;
     const PayQueryResult reply = steps.Query(c.UrlDef, c.PayType, c.TranPara.DogNo,
                                              c.TranPara.PosNo, c.OutTradeNo, true, c.ServerTradeNo);
+    if (c.ServerTradeNo != known) {
+        steps.NoteServerTradeNo(c.TranPara.MarkerTag, c.PayType, c.TranPara.DogNo, c.OutTradeNo,
+                                c.ServerTradeNo);
+    }
     c.ResultText = reply.status;
     if (reply.status.find(kNoSuchTrade) != std::string::npos) return PollOutcome::NoSuchTrade;
     // A paid flag confirms the payment even when a later field of the reply
@@ -45,10 +50,19 @@ void AddWarning(PaymentCommand& c, const std::string& warning) {
 // written keeps the marker and is reported beside the payment.
 void SettlePaid(PaymentCommand& c, PaySteps& steps) {
     const std::string settled = steps.SettleMarker(
-        c.TranPara.MarkerTag,
-        {c.PayType, c.TranPara.DogNo, c.OutTradeNo, c.ServerTradeNo, c.Amount, c.ReceivedAmount});
+        c.TranPara.MarkerTag, {c.PayType, c.TranPara.DogNo, c.OutTradeNo, c.ServerTradeNo, c.Amount,
+                               c.ReceivedAmount, kSettledPaid, ""});
     if (settled != "OK") AddWarning(c, settled);
     c.ResultText = "OK";
+}
+
+// The order was cancelled at the server: journalled, and it leaves the
+// unsettled list. A journal that cannot be written keeps the marker.
+void SettleCancelled(PaymentCommand& c, PaySteps& steps) {
+    steps.SettleMarker(c.TranPara.MarkerTag,
+                       {c.PayType, c.TranPara.DogNo, c.OutTradeNo, c.ServerTradeNo, c.Amount, "",
+                        kSettledCancelled, ""});
+    c.ResultText = kNotPaidCancelled;
 }
 
 void RunBarcodePay(PaymentCommand& c, PaySteps& steps, PollWaiter& waiter, PayCommandHost& host) {
@@ -100,7 +114,7 @@ void RunBarcodePay(PaymentCommand& c, PaySteps& steps, PollWaiter& waiter, PayCo
             SettlePaid(c, steps);
             break;
         case CheckDialogResult::Cancelled:
-            c.ResultText = kNotPaidCancelled;
+            SettleCancelled(c, steps);
             break;
         case CheckDialogResult::Unsettled:
             c.ResultText = kPaymentUnsettled;
@@ -119,6 +133,13 @@ void RunCheck(PaymentCommand& c, PaySteps& steps) {
     if (reply.status != "OK") return;
     c.Amount = reply.totalFee;
     c.ReceivedAmount = reply.receiptAmount;
+    // A payment of this desk left unsettled is settled by the check.
+    if (IsOwnOrderNo(c.OutTradeNo)) {
+        const std::string settled =
+            steps.SettleCheckedOrder({c.PayType, c.TranPara.DogNo, c.OutTradeNo, c.ServerTradeNo,
+                                      c.Amount, c.ReceivedAmount, kSettledPaid, ""});
+        if (settled != "OK") AddWarning(c, settled);
+    }
 }
 
 void RunClear(PaymentCommand& c, PaySteps& steps) {
@@ -161,6 +182,12 @@ PaymentCommand PreparePayCommand(const std::string& payType, const std::string& 
         c.ServerTradeNo = orderNo;
     }
     c.OutTradeNo = record.OutTradeNo;
+    // A bill of this desk is listed under its own order number, which is no
+    // server number: the order is named as its BarCode named it (its cuid).
+    if (!c.ServerTradeNo.empty() && IsOwnOrderNo(c.ServerTradeNo)) {
+        c.OutTradeNo = c.ServerTradeNo;
+        c.ServerTradeNo.clear();
+    }
     return c;
 }
 

@@ -124,7 +124,10 @@ void PaymentProgressDialog::FormShow() {
 
 void PaymentProgressDialog::Timer1Timer() {
     Timer1->stop();
-    // The worker owns its copy of the fields until it hands them back.
+    // The worker owns its copy of the fields until it hands them back. Should
+    // it fail past its own guard, the payment may have gone out: unsettled.
+    PaymentCommand failed = Command;
+    failed.ResultText = kPaymentUnsettled;
     RunOffUiThread<PaymentCommand>(
         this,
         [work = Command, this]() mutable {
@@ -134,7 +137,8 @@ void PaymentProgressDialog::Timer1Timer() {
         [this](PaymentCommand finished) {
             Command = std::move(finished);
             done(Command.ResultText == "OK" ? kModalOk : kModalFailed);
-        });
+        },
+        failed);
 }
 
 // Neither Esc nor a close request ends the dialog: only the command's end

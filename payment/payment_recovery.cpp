@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include "payclient/pay_journal.h"
 #include "payclient/pay_lock.h"
 #include "payclient/pay_marker.h"
+#include "payclient/pay_reply.h"
+#include "payment/check_payment.h"
 #include "payment/payment_code.h"
 #include "util/amount_text.h"
 #include "util/app_path.h"
@@ -40,7 +45,7 @@ bool ReadMarker(const fs::path& path, UnsettledPayment& payment) {
     if (!name.starts_with(kMarkerPrefix) || !name.ends_with(kMarkerSuffix)) return false;
     std::string text;
     std::string error;
-    if (!ReadFileBytes(PathText(path), text, error)) return false;
+    if (!ReadSmallFile(PathText(path), kPayFileLimit, text, error)) return false;
     if (LineValue(text, "ActionCmd") != "BarCode") return false;
     const std::string dogno = LineValue(text, "dogno");
     const std::string body = name.substr(kMarkerPrefix.size(),
@@ -64,7 +69,22 @@ bool IsTransportFailure(const std::string& status) {
     return status.starts_with("Err:");
 }
 
+// Markers whose unanswered round was logged today: a server out of reach
+// for hours gives one line a marker a day, not one a round.
+bool FirstUnansweredToday(const RecoveryResult& result, const Clock& clock) {
+    static std::mutex mutex;
+    static std::set<std::string> logged;
+    const std::tm t = LocalTime(clock.Now());
+    const std::string key = std::to_string(t.tm_year) + "-" + std::to_string(t.tm_yday) + " " +
+                            result.payment.markerPath;
+    const std::lock_guard lock(mutex);
+    return logged.insert(key).second;
+}
+
+// A log that cannot be written never stops a round: the outcome is settled
+// and reported all the same.
 void LogOutcome(const RecoveryResult& result, const Clock& clock) {
+    if (result.outcome == RecoveryOutcome::Unknown && !FirstUnansweredToday(result, clock)) return;
     std::string line = "未确认交易 " + result.payment.outTradeNo + " (" +
                        PaymentTimeText(result.payment) + ", " + result.payment.total +
                        " 元): " + RecoveryOutcomeText(result.outcome);
@@ -72,7 +92,29 @@ void LogOutcome(const RecoveryResult& result, const Clock& clock) {
         line += " 金额 " + result.amount + " 实收 " + result.received;
     }
     if (!result.detail.empty()) line += " (" + result.detail + ")";
-    WriteLog(line, clock);
+    TryWriteLog(line, clock);
+}
+
+void AddDetail(RecoveryResult& result, const std::string& text) {
+    if (text.empty()) return;
+    result.detail += (result.detail.empty() ? "" : "；") + text;
+}
+
+// Journals the outcome and lets the marker go; a journal that cannot be
+// written keeps the marker, and the payment stays unsettled.
+void SettleOutcome(RecoveryResult& result, const std::string& payType,
+                   const std::string& serverTradeNo, const Clock& clock) {
+    const char* outcome = result.outcome == RecoveryOutcome::Paid        ? kSettledPaid
+                          : result.outcome == RecoveryOutcome::Cancelled ? kSettledCancelled
+                                                                         : kSettledNeverReached;
+    const UnsettledPayment& p = result.payment;
+    const std::string settled = SettlePaidMarker(
+        p.markerPath,
+        {payType, p.dogNo, p.outTradeNo, serverTradeNo, p.total, result.received, outcome, ""},
+        clock);
+    if (settled == "OK") return;
+    AddDetail(result, RecoveryOutcomeText(result.outcome) + "，但" + settled);
+    result.outcome = RecoveryOutcome::Unknown;
 }
 
 }  // namespace
@@ -83,7 +125,9 @@ std::vector<UnsettledPayment> ListUnsettledPayments() {
     for (const fs::directory_entry& entry :
          fs::directory_iterator(FilePath(GetAppPath() + "OnlinePay"), ec)) {
         UnsettledPayment payment;
-        if (entry.is_regular_file(ec) && ReadMarker(entry.path(), payment)) {
+        // Links, FIFOs and devices are no markers of this desk's.
+        if (entry.is_regular_file(ec) && !entry.is_symlink(ec) &&
+            ReadMarker(entry.path(), payment)) {
             payments.push_back(std::move(payment));
         }
     }
@@ -112,32 +156,40 @@ RecoveryResult RecoverPayment(const UnsettledPayment& payment, const RecoveryOpt
         result.outcome = RecoveryOutcome::Skipped;
         return result;
     }
-    std::string payType;
-    PayTypeForChannel(ClassifyPaymentCode(payment.customerCode), options.netPay, payType);
+    // The endpoint the payment went to, whatever the channel setting says now.
+    const std::optional<PayMarkerInfo> info = ReadPayMarkerInfo(payment.markerPath);
+    std::string payType = info ? info->payType : std::string();
+    if (payType.empty()) {
+        PayTypeForChannel(ClassifyPaymentCode(payment.customerCode), options.netPay, payType);
+    }
     if (payType.empty()) {
         result.detail = "无法确定收款通道";
         return result;
     }
     const PayEndpoints urls = BuildPayUrlDef("");
-    // The server knows the order by the desk's own number as well.
-    std::string tradeNo = payment.outTradeNo;
+    // The order is named by the server's number once a reply gave it,
+    // otherwise by its BarCode cuid, as the runner does after a lost reply.
+    std::string tradeNo = info ? info->serverTradeNo : std::string();
     const auto query = [&] {
         return steps.Query(urls, payType, payment.dogNo, options.posNo, payment.outTradeNo, true,
                            tradeNo);
     };
+    // A paid flag settles it as paid even when a later field of the reply
+    // failed (a Total_fee that is no number): the money has moved.
     const auto paid = [&](const PayQueryResult& reply) {
         result.outcome = RecoveryOutcome::Paid;
         result.amount = reply.totalFee;
-        result.received = reply.receiptAmount;
+        result.received = NormaliseReceiptAmount(reply.receiptAmount, payment.total);
         if (NormaliseAmountText(reply.totalFee) != NormaliseAmountText(payment.total) ||
             !NormaliseAmountText(reply.totalFee)) {
             result.detail =
                 "金额不符：请求 " + payment.total + " 元，服务器 " + reply.totalFee + " 元";
         }
+        if (reply.status != "OK") AddDetail(result, reply.status);
     };
 
     const PayQueryResult first = query();
-    if (first.status == "OK") {
+    if (IsPaidFlag(first.paid)) {
         paid(first);
     } else if (IsTransportFailure(first.status)) {
         result.detail = first.status;
@@ -149,7 +201,7 @@ RecoveryResult RecoverPayment(const UnsettledPayment& payment, const RecoveryOpt
         } else {
             // Refused: perhaps paid in the meantime.
             const PayQueryResult again = query();
-            if (again.status == "OK") {
+            if (IsPaidFlag(again.paid)) {
                 paid(again);
             } else if (cancel == kNoSuchTrade && again.status == kNoSuchTrade &&
                        age >= options.unknownAfter) {
@@ -159,16 +211,8 @@ RecoveryResult RecoverPayment(const UnsettledPayment& payment, const RecoveryOpt
             }
         }
     }
-    if (result.outcome == RecoveryOutcome::Paid) {
-        // The journal keeps the paid order before its marker goes; when it
-        // cannot be written the marker stays and the next round reports again.
-        const std::string settled = SettlePaidMarker(
-            payment.markerPath,
-            {payType, payment.dogNo, payment.outTradeNo, tradeNo, payment.total, result.received},
-            clock);
-        if (settled != "OK") result.detail += settled;
-    } else if (result.outcome != RecoveryOutcome::Unknown) {
-        RemovePayMarker(payment.markerPath);
+    if (result.outcome != RecoveryOutcome::Unknown) {
+        SettleOutcome(result, payType, tradeNo, clock);
     }
     if (result.outcome != RecoveryOutcome::Unknown) LogOutcome(result, clock);
     return result;
@@ -177,11 +221,39 @@ RecoveryResult RecoverPayment(const UnsettledPayment& payment, const RecoveryOpt
 std::vector<RecoveryResult> RecoverPayments(const RecoveryOptions& options, PaySteps& steps,
                                             const Clock& clock) {
     std::vector<RecoveryResult> results;
+    const auto deadline = std::chrono::steady_clock::now() + options.roundLimit;
+    bool serverUnreachable = false;
     for (const UnsettledPayment& payment : ListUnsettledPayments()) {
+        // Past the round's time, or with the server out of reach, the rest
+        // waits for the next round instead of holding this one.
+        if (serverUnreachable || std::chrono::steady_clock::now() >= deadline) {
+            RecoveryResult later;
+            later.payment = payment;
+            later.detail =
+                serverUnreachable ? "服务器无法连接，下轮再试" : "本轮时间已到，下轮再试";
+            results.push_back(later);
+            continue;
+        }
         results.push_back(RecoverPayment(payment, options, steps, clock));
-        if (results.back().outcome == RecoveryOutcome::Unknown) LogOutcome(results.back(), clock);
+        if (results.back().outcome == RecoveryOutcome::Unknown) {
+            LogOutcome(results.back(), clock);
+            serverUnreachable = IsTransportFailure(results.back().detail);
+        }
     }
     return results;
+}
+
+std::vector<SettledPayment> JournalledPaidPayments(const Clock& clock) {
+    constexpr int kDays = 7;
+    std::vector<SettledPayment> paid;
+    std::set<std::string> seen;
+    for (SettledPayment& p : ReadSettledPayments(clock, kDays)) {
+        if (p.outcome != kSettledPaid || !seen.insert(p.dogNo + "\t" + p.outTradeNo).second) {
+            continue;
+        }
+        paid.push_back(std::move(p));
+    }
+    return paid;
 }
 
 std::string RecoveryOutcomeText(RecoveryOutcome outcome) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "payclient/pay_journal.h"
 #include "payment/pay_steps.h"
 #include "util/clock.h"
 
@@ -45,18 +46,30 @@ struct RecoveryOptions {
     std::string posNo = "SK";
     std::chrono::seconds minAge{120};         // younger markers may still be running
     std::chrono::seconds unknownAfter{1800};  // "no such trade" then means never sent
+    std::chrono::seconds roundLimit{60};      // no marker is started past this
 };
 
-// Settles one payment through the pay server: paid → Paid; unpaid →
-// cancelled as the check dialog's cancel does; a cancel refused because the
-// order was paid meanwhile → Paid. The marker goes only once the outcome is
-// known, and the payment's lock is held throughout.
+// Settles one payment through the pay server, at the endpoint its payment
+// went to and naming the order as the protocol does (the server's number
+// once known, else the BarCode's cuid): paid → Paid; unpaid → cancelled as
+// the check dialog's cancel does; a cancel refused because the order was
+// paid meanwhile → Paid; an order both query and cancel deny, once older
+// than `unknownAfter` → NeverReached (its marker archived). The outcome is
+// journalled before the marker goes; when that fails the payment stays
+// Unknown with the reason. The payment's lock is held throughout.
 RecoveryResult RecoverPayment(const UnsettledPayment& payment, const RecoveryOptions& options,
                               PaySteps& steps, const Clock& clock = SystemClock());
 
-// ListUnsettledPayments, each recovered in turn; every outcome is logged.
+// ListUnsettledPayments, each recovered in turn; every outcome is logged
+// (a marker the server did not answer for once a day). After `roundLimit`,
+// or once the server could not be reached, the rest are left Unknown.
 std::vector<RecoveryResult> RecoverPayments(const RecoveryOptions& options, PaySteps& steps,
                                             const Clock& clock = SystemClock());
+
+// The paid payments of the settled-payment journal of the last week, one a
+// order, oldest first: those the desk learned were paid, also when it died
+// before telling the cashier.
+std::vector<SettledPayment> JournalledPaidPayments(const Clock& clock = SystemClock());
 
 // "已付款", "已撤销", "服务器无此交易", "未确认", "正在进行" for the outcome.
 std::string RecoveryOutcomeText(RecoveryOutcome outcome);

@@ -27,16 +27,26 @@ std::string OutcomeCell(const RecoveryResult& result) {
 
 }  // namespace
 
+UnsettledView ReadUnsettledView() {
+    return {ListUnsettledPayments(), JournalledPaidPayments()};
+}
+
 UnsettledWindow::UnsettledWindow(RecoverRound recover, QWidget* parent)
     : QDialog(parent), recover_(std::move(recover)) {
     setWindowTitle(QStringLiteral("未确认交易"));
-    resize(640, 320);
+    resize(640, 480);
     LbInfo = new QLabel(this);
     GridPayments = new QTableWidget(0, 4, this);
     GridPayments->setHorizontalHeaderLabels({QStringLiteral("订单号"), QStringLiteral("时间"),
                                              QStringLiteral("金额"), QStringLiteral("结果")});
     GridPayments->horizontalHeader()->setStretchLastSection(true);
     GridPayments->verticalHeader()->hide();
+    LbHistory = new QLabel(QStringLiteral("最近七天已付款的交易（付款记录）："), this);
+    GridHistory = new QTableWidget(0, 4, this);
+    GridHistory->setHorizontalHeaderLabels({QStringLiteral("订单号"), QStringLiteral("时间"),
+                                            QStringLiteral("金额"), QStringLiteral("实收")});
+    GridHistory->horizontalHeader()->setStretchLastSection(true);
+    GridHistory->verticalHeader()->hide();
     BtnRecover = new QPushButton(QStringLiteral("立即结算(&R)"), this);
     BtnClose = new QPushButton(QStringLiteral("关闭(&C)"), this);
     auto* buttons = new QHBoxLayout;
@@ -46,15 +56,25 @@ UnsettledWindow::UnsettledWindow(RecoverRound recover, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LbInfo);
     layout->addWidget(GridPayments);
+    layout->addWidget(LbHistory);
+    layout->addWidget(GridHistory);
     layout->addLayout(buttons);
     connect(BtnRecover, &QPushButton::clicked, this, &UnsettledWindow::BtnRecoverClick);
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void UnsettledWindow::ShowPayments(const std::vector<RecoveryResult>& lastResults) {
+void UnsettledWindow::Reload(const std::vector<RecoveryResult>& lastResults) {
+    LbInfo->setText(QStringLiteral("正在读取未确认的交易..."));
+    RunOffUiThread<UnsettledView>(this, ReadUnsettledView, [this, lastResults](UnsettledView view) {
+        ShowPayments(lastResults, view);
+    });
+}
+
+void UnsettledWindow::ShowPayments(const std::vector<RecoveryResult>& lastResults,
+                                   const UnsettledView& view) {
     // Open markers first, then what was settled since the window opened.
     std::vector<RecoveryResult> rows;
-    for (const UnsettledPayment& payment : ListUnsettledPayments()) {
+    for (const UnsettledPayment& payment : view.open) {
         RecoveryResult row;
         row.payment = payment;
         for (const RecoveryResult& last : lastResults) {
@@ -80,16 +100,33 @@ void UnsettledWindow::ShowPayments(const std::vector<RecoveryResult>& lastResult
     GridPayments->resizeColumnsToContents();
     LbInfo->setText(open == 0 ? QStringLiteral("没有未确认的交易。")
                               : QStringLiteral("有 %1 笔交易的结果尚未确认。").arg(open));
+    GridHistory->setRowCount(static_cast<int>(view.paid.size()));
+    for (int i = 0; i < static_cast<int>(view.paid.size()); ++i) {
+        const SettledPayment& paid = view.paid[static_cast<std::size_t>(i)];
+        GridHistory->setItem(i, 0, Cell(paid.outTradeNo));
+        GridHistory->setItem(i, 1, Cell(paid.time));
+        GridHistory->setItem(i, 2, Cell(paid.amount));
+        GridHistory->setItem(i, 3, Cell(paid.receivedAmount));
+    }
+    GridHistory->resizeColumnsToContents();
+    emit Shown();
 }
 
 void UnsettledWindow::BtnRecoverClick() {
     BtnRecover->setEnabled(false);
     LbInfo->setText(QStringLiteral("正在向服务器确认交易结果..."));
-    RunOffUiThread<std::vector<RecoveryResult>>(
-        this, recover_, [this](std::vector<RecoveryResult> results) {
-            ShowPayments(results);
+    using Round = std::pair<std::vector<RecoveryResult>, UnsettledView>;
+    RunOffUiThread<Round>(
+        this,
+        [recover = recover_] {
+            std::vector<RecoveryResult> results = recover();
+            return Round{std::move(results), ReadUnsettledView()};
+        },
+        [this](Round round) {
+            lastRound_ = round.first;
+            ShowPayments(round.first, round.second);
             BtnRecover->setEnabled(true);
-            emit RoundFinished(static_cast<int>(ListUnsettledPayments().size()));
+            emit RoundFinished(static_cast<int>(round.second.open.size()));
         });
 }
 

@@ -162,8 +162,8 @@ std::optional<Order> OrderStore::FindByCuid(const std::string& cuid) {
     return FindOne("cuid = ?1", cuid);
 }
 
-std::optional<Order> OrderStore::FindByNumber(const std::string& number) {
-    return FindOne("lower(trade_no) = lower(?1) OR lower(client_no) = lower(?1)", number);
+std::optional<Order> OrderStore::FindByTradeNo(const std::string& out) {
+    return FindOne("lower(trade_no) = ?1", out);
 }
 
 int OrderStore::CountFlows(const std::string& dogno, const std::string& begin,

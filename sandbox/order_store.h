@@ -45,8 +45,8 @@ public:
     void Update(const Order& order);  // state, received, queries
 
     std::optional<Order> FindByCuid(const std::string& cuid);
-    // By server or client order number, compared in lower case.
-    std::optional<Order> FindByNumber(const std::string& number);
+    // By the server order number as the protocol sends it: in lower case.
+    std::optional<Order> FindByTradeNo(const std::string& out);
 
     // Orders of a merchant created in [begin, end] (texts "YYYY-MM-DD HH:MM:SS"),
     // cancelled ones left out, newest first.

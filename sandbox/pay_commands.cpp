@@ -119,7 +119,8 @@ PayAnswer BarCode(SandboxData& data, const std::string& service, const PayForm& 
     if (const auto known = data.orders.FindByCuid(cuid)) {
         // A repeated request gets the order's state; another payment under
         // the same order number (another amount or payment code) is refused.
-        if (known->total != total || known->kind != kind || known->code != code) {
+        if (known->total != total || known->kind != kind || known->code != code ||
+            known->service != service) {
             return Refuse("订单号重复");
         }
         return OrderAnswer(*known);
@@ -166,28 +167,34 @@ PayAnswer BarCode(SandboxData& data, const std::string& service, const PayForm& 
     return answer;
 }
 
-// The order a query, refund or cancellation names: by "out" (server or
-// client number), else by "cuidold"; only the merchant's own orders.
-std::optional<Order> FindNamedOrder(SandboxData& data, const PayForm& form) {
+// The order a query, refund or cancellation names, the way the protocol
+// names it: "out" is the server's own order number; only when it is empty
+// does "cuidold" name the order by its BarCode cuid. Anything else (the
+// client's order number in "out", a cuid in "out", both empty) names no
+// order. Only the merchant's own orders, and only at the endpoint that took
+// the order: another channel never heard of it.
+std::optional<Order> FindNamedOrder(SandboxData& data, const std::string& service,
+                                    const PayForm& form) {
     const std::string out = Field(form, "out");
     const std::string cuidold = Field(form, "cuidold");
     std::optional<Order> order;
     if (!out.empty()) {
-        order = data.orders.FindByNumber(out);
+        order = data.orders.FindByTradeNo(out);
     } else if (!cuidold.empty()) {
         order = data.orders.FindByCuid(cuidold);
-        if (!order) order = data.orders.FindByNumber(cuidold);
     }
-    if (order && order->dogno != Lower(Field(form, "dogno"))) return std::nullopt;
+    if (order && (order->dogno != Field(form, "dogno") || order->service != service)) {
+        return std::nullopt;
+    }
     return order;
 }
 
-PayAnswer Query(SandboxData& data, const PayForm& form) {
+PayAnswer Query(SandboxData& data, const std::string& service, const PayForm& form) {
     if (!SignatureMatches(form, data.config.paySignKey, kOrderLookupFields)) {
         return Refuse("签名错误");
     }
     std::lock_guard lock(data.ordersMutex);
-    std::optional<Order> order = FindNamedOrder(data, form);
+    std::optional<Order> order = FindNamedOrder(data, service, form);
     if (!order || order->noSuchTradeOnQuery) return Refuse(kNoSuchTrade);
     if (order->state == "cancelled") return Refuse("订单已撤销");
     if (order->state == "pending") {
@@ -200,7 +207,7 @@ PayAnswer Query(SandboxData& data, const PayForm& form) {
     return OrderAnswer(*order);
 }
 
-PayAnswer Refund(SandboxData& data, const PayForm& form) {
+PayAnswer Refund(SandboxData& data, const std::string& service, const PayForm& form) {
     if (!SignatureMatches(form, data.config.paySignKey,
                           {{"amount", "amount"},
                            {"cuid", "cuid"},
@@ -212,7 +219,7 @@ PayAnswer Refund(SandboxData& data, const PayForm& form) {
     }
     const std::string amount = Field(form, "amount");
     std::lock_guard lock(data.ordersMutex);
-    std::optional<Order> order = FindNamedOrder(data, form);
+    std::optional<Order> order = FindNamedOrder(data, service, form);
     if (!order) return Refuse(kNoSuchTrade);
     if (order->state == "refunded") return Refuse("该订单已退款，不能重复退款");
     if (order->state != "paid") return Refuse("订单未支付，不能退款");
@@ -227,12 +234,12 @@ PayAnswer Refund(SandboxData& data, const PayForm& form) {
     return answer;
 }
 
-PayAnswer Cancel(SandboxData& data, const PayForm& form) {
+PayAnswer Cancel(SandboxData& data, const std::string& service, const PayForm& form) {
     if (!SignatureMatches(form, data.config.paySignKey, kOrderLookupFields)) {
         return Refuse("签名错误");
     }
     std::lock_guard lock(data.ordersMutex);
-    std::optional<Order> order = FindNamedOrder(data, form);
+    std::optional<Order> order = FindNamedOrder(data, service, form);
     if (!order) return Refuse(kNoSuchTrade);
     if (IsPaid(*order)) return Refuse("订单已支付，不能撤销");
     order->state = "cancelled";
@@ -268,11 +275,11 @@ PayAnswer RunPayCommand(SandboxData& data, const std::string& service, const Pay
         if (command == "BarCode") {
             answer = BarCode(data, service, form);
         } else if (command == "Query2") {
-            answer = Query(data, form);
+            answer = Query(data, service, form);
         } else if (command == "Refund2") {
-            answer = Refund(data, form);
+            answer = Refund(data, service, form);
         } else if (command == "Cancel2") {
-            answer = Cancel(data, form);
+            answer = Cancel(data, service, form);
         } else {
             answer = Refuse("未知的 ActionCmd：" + command);
         }

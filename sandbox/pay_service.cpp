@@ -91,6 +91,12 @@ void PayService::AddRoutes(httplib::Server& server, bool tls) {
                         response.set_header(kOutcomeHeader, "fault " + status);
                     });
     }
+    if (!tls) {
+        server.Post(R"(/test/upgrade(/.*))",
+                    [this](const httplib::Request& request, httplib::Response& response) {
+                        Redirect(response, https_.Url() + request.matches[1].str());
+                    });
+    }
     if (tls) {
         server.Post(R"(/test/downgrade(/.*))",
                     [this](const httplib::Request& request, httplib::Response& response) {

@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "payclient/ascii_case.h"
+#include "payclient/pay_journal.h"
 #include "util/amount_text.h"
+#include "util/file_path.h"
 #include "util/file_read.h"
 
 namespace tillora {
@@ -14,21 +16,6 @@ namespace {
 
 constexpr std::uintmax_t kLargestJournal = 16u << 20;
 constexpr int kLargestDaySpan = 400;
-
-// Fields of a journal line: time, pay type, dog number, order number,
-// trade number, amount, received amount.
-enum JournalField { kOrderNo = 3, kTradeNo = 4, kReceived = 6, kFieldCount = 7 };
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab - start));
-        if (tab == std::string::npos) return fields;
-        start = tab + 1;
-    }
-}
 
 std::optional<std::chrono::sys_days> DayOf(const std::string& rangeText) {
     if (rangeText.size() < 10) return std::nullopt;
@@ -62,17 +49,11 @@ bool IsReadableJournal(const std::filesystem::path& path) {
 
 std::map<std::string, JournalDetails> ReadJournalDetails(const std::string& journalText) {
     std::map<std::string, JournalDetails> details;
-    std::size_t start = 0;
-    while (start < journalText.size()) {
-        std::size_t end = journalText.find('\n', start);
-        if (end == std::string::npos) end = journalText.size();
-        std::string line = journalText.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::vector<std::string> fields = SplitTabs(line);
-        if (fields.size() < kFieldCount || fields[kOrderNo].empty()) continue;
-        details[AsciiLower(fields[kOrderNo])] = {
-            fields[kTradeNo], NormaliseAmountText(fields[kReceived]).value_or("")};
+    for (const SettledPayment& payment : ParseSettledJournal(journalText)) {
+        // Cancelled and never-reached orders carry no trade of the server's.
+        if (payment.outcome != kSettledPaid || payment.outTradeNo.empty()) continue;
+        details[AsciiLower(payment.outTradeNo)] = {
+            payment.serverTradeNo, NormaliseAmountText(payment.receivedAmount).value_or("")};
     }
     return details;
 }
@@ -84,10 +65,10 @@ void AddJournalDetails(std::vector<BillRow>& rows, const std::string& payFolder,
     if (!first || !last || *last < *first || (*last - *first).count() > kLargestDaySpan) return;
     std::map<std::string, JournalDetails> details;
     for (auto day = *first; day <= *last; day += std::chrono::days{1}) {
-        const std::filesystem::path path = std::filesystem::path(payFolder) / JournalName(day);
+        const std::filesystem::path path = FilePath(payFolder) / JournalName(day);
         std::string text;
         std::string error;
-        if (!IsReadableJournal(path) || !ReadFileBytes(path.string(), text, error)) continue;
+        if (!IsReadableJournal(path) || !ReadFileBytes(PathText(path), text, error)) continue;
         details.merge(ReadJournalDetails(text));
     }
     for (BillRow& row : rows) {

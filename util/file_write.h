@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tillora {
 
@@ -16,8 +18,20 @@ enum class FileAccess { Shared, OwnerOnly };
 std::string WriteFileDurably(const std::string& path, std::string_view bytes,
                              FileAccess access = FileAccess::Shared);
 
-// Appends the bytes to `path` (created when missing) and flushes them to disk
-// before answering "OK" or the error text.
+// Several files of one folder, on disk with their folder entries when it
+// answers "OK": written, renamed into place and then flushed side by side,
+// which the file system commits together. Meant for files nothing relies on
+// before it answers (a payment's marker): a crash on the way may leave one
+// of them empty. A failure may leave some written.
+std::string WriteFilesDurably(const std::vector<std::pair<std::string, std::string>>& files,
+                              FileAccess access = FileAccess::Shared);
+
+// Appends the bytes to `path` (created when missing, owner-only) and flushes
+// them to disk before answering "OK" or the error text. Only a regular file
+// is appended to: a symbolic link, FIFO or device in its place is refused. A
+// file whose last line was left unfinished (a crash, a full disk) gets a line
+// break first, so the new line never glues onto the old; a write that fails
+// is cut back off.
 std::string AppendFileDurably(const std::string& path, std::string_view bytes);
 
 }  // namespace tillora

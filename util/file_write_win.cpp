@@ -75,6 +75,15 @@ std::string WriteFileDurably(const std::string& path, std::string_view bytes, Fi
     return "OK";
 }
 
+std::string WriteFilesDurably(const std::vector<std::pair<std::string, std::string>>& files,
+                              FileAccess access) {
+    for (const auto& [path, bytes] : files) {
+        const std::string written = WriteFileDurably(path, bytes, access);
+        if (written != "OK") return written;
+    }
+    return "OK";
+}
+
 std::string AppendFileDurably(const std::string& path, std::string_view bytes) {
     HANDLE h =
         CreateFileW(Utf8ToWide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,

@@ -27,4 +27,13 @@ void WriteLog(const std::string& message, const Clock& clock) {
     if (!out) throw std::ios_base::failure("无法写入日志文件 " + file);
 }
 
+bool TryWriteLog(const std::string& message, const Clock& clock) noexcept {
+    try {
+        WriteLog(message, clock);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace tillora

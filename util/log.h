@@ -11,4 +11,8 @@ namespace tillora {
 // Throws std::ios_base::failure when the line cannot be appended.
 void WriteLog(const std::string& message, const Clock& clock = SystemClock());
 
+// WriteLog for callers a failure must not stop (worker threads, event
+// handlers, recovery rounds): false when the line could not be written.
+bool TryWriteLog(const std::string& message, const Clock& clock = SystemClock()) noexcept;
+
 }  // namespace tillora

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -216,7 +217,10 @@ TEST_F(CliPayment, LostBarcodeReplyThenNoSuchTradeIsUnconfirmed) {
     EXPECT_EQ(open.exitCode, 3) << open.out << open.err;
     EXPECT_EQ(test::CliValues(open)["status"], "unconfirmed");
     EXPECT_NE(open.err.find("正在检查付款信息(5)"), std::string::npos) << open.err;
-    EXPECT_EQ(PayFiles(sandbox_.appDir(), "BarcodePay_").size(), 1u);
+    const auto payFiles = PayFiles(sandbox_.appDir(), "BarcodePay_");
+    EXPECT_EQ(std::count_if(payFiles.begin(), payFiles.end(),
+                            [](const std::string& name) { return name.ends_with(".process"); }),
+              1);
 
     const CliRun single = Cli({"barcode", "--amount", "2.00", "--code", "134567890123458031"});
     EXPECT_EQ(single.exitCode, 3) << single.out << single.err;
@@ -346,6 +350,13 @@ TEST_F(CliPayment, KilledAtEveryStepThenEveryOrderSettlesAfterRecovery) {
     for (const auto& [clientNo, outcome] : deskSays) {
         if (outcome == "已付款") {
             EXPECT_NE(Lower(journal).find(clientNo), std::string::npos) << "not journaled";
+        }
+        // One journal line an order, whatever the kill interrupted.
+        const std::string lower = Lower(journal);
+        const auto first = lower.find(clientNo + "\t");
+        if (first != std::string::npos) {
+            EXPECT_EQ(lower.find(clientNo + "\t", first + 1), std::string::npos)
+                << clientNo << " journalled twice";
         }
         const std::string state = orders.count(clientNo) ? orders.at(clientNo).state : "";
         if (outcome == "已付款") {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -188,6 +189,31 @@ TEST_F(CloudSandboxTest, HttpDownloadFailsOnHttpErrorsAndForeignSchemes) {
     EXPECT_EQ(HttpDownload(target, sandbox_->Url("cloud-http") + "/DeRavudo.dat", events, limits),
               -1);
     EXPECT_EQ(HttpDownload(target, "file:///etc/hostname", events, limits), -1);
+}
+
+// A server that drips its package, however steadily, is cut off: below the
+// minimum rate for the stall time, or past the overall limit.
+TEST_F(CloudSandboxTest, HttpDownloadEndsAtTheMinimumRateAndTheOverallLimit) {
+    const struct {
+        const char* name;
+        const char* rate;  // bytes a second the sandbox sends
+        HttpDownloadLimits limits;
+    } cases[] = {
+        {"below the minimum rate", "200", {kMaxPackageBytes, 1500, 0, 1024}},
+        {"past the overall limit", "8192", {kMaxPackageBytes, 10000, 2000, 1}},
+    };
+    for (const auto& c : cases) {
+        Start({"--cloud-offer", "http", "--cloud-package", WritePackage(scratch_, 64 * 1024),
+               "--cloud-http-rate", c.rate});
+        const std::string target = (scratch_ / "DeRavudo.dat").string();
+        CountingEvents events;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(
+            HttpDownload(target, sandbox_->Url("cloud-http") + "/DeRavudo.dat", events, c.limits),
+            -1)
+            << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6)) << c.name;
+    }
 }
 
 TEST_F(CloudSandboxTest, CliUpdateCheckPrintsStatusAndDownloaded) {

@@ -5,10 +5,13 @@
 
 #include "local_time_point.h"
 #include "payclient/order_number.h"
+#include "payclient/pay_journal.h"
+#include "payclient/pay_marker.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <set>
 
 #include "temp_app_dir.h"
@@ -42,10 +45,50 @@ TEST(OrderNumber, ASecondUseOfASecondStepsPastTheLastNumber) {
     EXPECT_EQ(MakeOutTradeNo("7", lateNight), "ReVav-7-20240229235959");
     EXPECT_EQ(MakeOutTradeNo("7", lateNight), "ReVav-7-20240301000000");
     EXPECT_EQ(MakeOutTradeNo("8", lateNight), "ReVav-8-20240301000001");
-    const FixedClock earlier(LocalTimePoint(2024, 2, 29, 7, 0, 0));  // the clock turned back
+    // The clock turned back: an open payment still holds a later stamp.
+    ASSERT_EQ(WritePayMarker(PayMarkerPath("8", "ReVav-8-20240301000001", ""), {"total=1.00"}),
+              "OK");
+    const FixedClock earlier(LocalTimePoint(2024, 2, 29, 7, 0, 0));
     EXPECT_EQ(MakeOutTradeNo("7", earlier), "ReVav-7-20240301000002");
     const FixedClock later(LocalTimePoint(2024, 3, 1, 8, 0, 0));
     EXPECT_EQ(MakeOutTradeNo("7", later), "ReVav-7-20240301080000");
+}
+
+// A saved stamp far ahead of the clock (the clock or time zone stepped back)
+// holds the numbers only while a payment of today holds it; a stamp a year
+// ahead is refused.
+TEST(OrderNumber, NumbersComeBackToTheClockOnceNothingHoldsALaterStamp) {
+    TempAppDir dir;
+    const FixedClock summer(LocalTimePoint(2024, 7, 1, 12, 0, 0));
+    EXPECT_EQ(MakeOutTradeNo("7", summer), "ReVav-7-20240701120000");
+    const FixedClock hourBack(LocalTimePoint(2024, 7, 1, 11, 0, 0));
+    EXPECT_EQ(MakeOutTradeNo("7", hourBack), "ReVav-7-20240701110000");
+    // Today's journal holds a later stamp: past it, not back to the clock.
+    ASSERT_EQ(AppendSettledPayment(
+                  {"W", "7", "ReVav-7-20240701113000", "TS1", "1.00", "1.00", kSettledPaid, ""},
+                  hourBack),
+              "OK");
+    EXPECT_EQ(MakeOutTradeNo("7", hourBack), "ReVav-7-20240701113001");
+    // A burst within the minute steps on as before.
+    const FixedClock burst(LocalTimePoint(2024, 7, 1, 11, 30, 1));
+    EXPECT_EQ(MakeOutTradeNo("7", burst), "ReVav-7-20240701113002");
+
+    ASSERT_EQ(WritePayMarker(PayMarkerPath("7", "ReVav-7-20990101000000", ""), {"total=1.00"}),
+              "OK");
+    try {
+        MakeOutTradeNo("7", burst);
+        ADD_FAILURE() << "a stamp years ahead was made";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("超前于系统时间一年以上"), std::string::npos)
+            << e.what();
+    }
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("log"))) {
+        log += ReadTestFile(entry.path().string());
+    }
+    EXPECT_NE(log.find("订单号时间 20240701120000 超前于系统时间 20240701110000"),
+              std::string::npos)
+        << log;
 }
 
 TEST(OrderNumber, ProcessesSharingAProgramFolderNeverShareANumber) {

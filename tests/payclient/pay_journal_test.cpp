@@ -43,13 +43,18 @@ TEST(SettledJournal, LineBeforeTheMarkerGoesAndNoValueCanShiftAField) {
     const std::string marker = PayMarkerPath("SHOP02", "ReVav-SHOP02-20240305090807", "");
     ASSERT_EQ(WritePayMarker(marker, {"a=1"}), "OK");
     const SettledPayment paid{"W",           "SHOP02", "ReVav-SHOP02-20240305090807",
-                              "SRV\t1\r\n2", "12.50",  "12.00"};
+                              "SRV\t1\r\n2", "12.50",  "12.00",
+                              kSettledPaid,  ""};
     ASSERT_EQ(SettlePaidMarker(marker, paid, clock), "OK");
     EXPECT_FALSE(std::filesystem::exists(marker));
+    // Settled again (the desk died before the marker went): no second line.
+    ASSERT_EQ(WritePayMarker(marker, {"a=1"}), "OK");
     ASSERT_EQ(SettlePaidMarker(marker, paid, clock), "OK");
+    EXPECT_FALSE(std::filesystem::exists(marker));
     const std::string line =
-        "2024-03-05 09:08:07\tW\tSHOP02\tReVav-SHOP02-20240305090807\tSRV 1  2\t12.50\t12.00\r\n";
-    EXPECT_EQ(ReadTestFile(dir.File("OnlinePay/Settled_20240305.txt")), line + line);
+        "2024-03-05 09:08:07\tW\tSHOP02\tReVav-SHOP02-20240305090807\tSRV 1  2\t12.50\t12.00"
+        "\tpaid\r\n";
+    EXPECT_EQ(ReadTestFile(dir.File("OnlinePay/Settled_20240305.txt")), line);
 }
 
 TEST(SettledJournal, AJournalThatCannotBeWrittenKeepsTheMarker) {
@@ -58,7 +63,8 @@ TEST(SettledJournal, AJournalThatCannotBeWrittenKeepsTheMarker) {
     const std::string marker = PayMarkerPath("SHOP02", "ReVav-SHOP02-20240305090807", "");
     ASSERT_EQ(WritePayMarker(marker, {"a=1"}), "OK");
     std::filesystem::create_directory(SettledJournalPath(clock));  // not a file
-    const std::string status = SettlePaidMarker(marker, {"W", "SHOP02", "o", "s", "1", "1"}, clock);
+    const std::string status =
+        SettlePaidMarker(marker, {"W", "SHOP02", "o", "s", "1", "1", kSettledPaid, ""}, clock);
     EXPECT_NE(status, "OK");
     EXPECT_NE(status.find("Settled_20240305.txt"), std::string::npos) << status;
     EXPECT_TRUE(std::filesystem::exists(marker));

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,8 +88,10 @@ TEST(PayBarCode, RequestLinesSignatureAndMarkerBeforePost) {
     EXPECT_EQ(marker, dir.File("OnlinePay/BarcodePay_SHOP02ReVav-SHOP02-20240305090807++.process"));
     std::string markerAtPost;
     bool runningAtPost = false;
+    std::optional<PayMarkerInfo> infoAtPost;
     server.onPost = [&] {
         runningAtPost = IsPaymentRunning(marker);
+        infoAtPost = ReadPayMarkerInfo(marker);
         std::ifstream in(marker, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
@@ -126,6 +129,13 @@ TEST(PayBarCode, RequestLinesSignatureAndMarkerBeforePost) {
     EXPECT_TRUE(Exists(marker)) << "a pending payment keeps its marker";
     EXPECT_TRUE(runningAtPost);
     EXPECT_TRUE(IsPaymentRunning(marker)) << "the result carries the lock on";
+    // The endpoint's pay type is on disk beside the marker before the post,
+    // the server's number as soon as the reply gives it.
+    ASSERT_TRUE(infoAtPost);
+    EXPECT_EQ(infoAtPost->payType, "W");
+    EXPECT_EQ(infoAtPost->serverTradeNo, "");
+    ASSERT_TRUE(ReadPayMarkerInfo(marker));
+    EXPECT_EQ(ReadPayMarkerInfo(marker)->serverTradeNo, "T1");
 
     Barcode(server, "W", "X-1");
     EXPECT_EQ(server.lines.back(), "total=12.50") << "no report lines for foreign orders";
@@ -157,6 +167,16 @@ TEST(PayBarCode, RepliesStatusesAndMarker) {
          "12.50", "T9", false},
         {"amount text", "OK", Reply(Val(paid + "<Receipt_Amount>abc</Receipt_Amount>")), "OK", "y",
          "12.50", "T9", false},
+        {"CDATA and mixed text", "OK",
+         Reply(Val("<Out_trade_no>T<![CDATA[9]]></Out_trade_no><IsPaySuccess><![CDATA[y]]>"
+                   "</IsPaySuccess><Fund_change> <![CDATA[Y]]> </Fund_change>")),
+         "OK", "y", "12.50", "T9", false},
+        {"element inside a value", "OK",
+         Reply(Val("<Out_trade_no>T9</Out_trade_no><IsPaySuccess><b>y</b></IsPaySuccess>"
+                   "<Fund_change>y</Fund_change>")),
+         "节点【IsPaySuccess】的内容无效!", "n", "0.00", "T9", true},
+        {"answered no such trade: not a refusal", "OK", Reply("", "0", "系统无此笔交易"),
+         kBarCodeNotConfirmed, "n", "0.00", "", true},
         {"paid but no fund change", "OK",
          Reply(Val("<Out_trade_no>T9</Out_trade_no><IsPaySuccess>y</IsPaySuccess>"
                    "<Fund_change>n</Fund_change>")),
@@ -204,9 +224,31 @@ TEST(PayBarCode, RepliesStatusesAndMarker) {
         EXPECT_EQ(result.receiptAmount, c.received) << c.name;
         EXPECT_EQ(result.serverTradeNo, c.tradeNo) << c.name;
         EXPECT_EQ(Exists(PayMarkerPath("SHOP02", kOrder, "")), c.markerKept) << c.name;
-        EXPECT_EQ(Exists(dir.File("OnlinePay/Settled_20240305.txt")), c.paid == "y") << c.name;
+        // Paid or refused, the outcome is journalled before the marker goes.
+        const std::string journal = Exists(dir.File("OnlinePay/Settled_20240305.txt"))
+                                        ? ReadTestFile(dir.File("OnlinePay/Settled_20240305.txt"))
+                                        : "";
+        EXPECT_EQ(journal.ends_with("\tpaid\r\n"), c.paid == "y") << c.name;
+        EXPECT_EQ(journal.ends_with("\trefused\r\n"), c.status.starts_with("SvrErr:")) << c.name;
         EXPECT_EQ(result.requestSent, true) << c.name;
     }
+}
+
+// An open payment under the order number (the desk died, a script repeats
+// the number) is the only trace of money that may have moved.
+TEST(PayBarCode, AnOpenMarkerOfAnotherPaymentIsNeverReplaced) {
+    TempAppDir dir;
+    const std::string marker = PayMarkerPath("SHOP02", kOrder, "");
+    const std::vector<std::string> open = {"ActionCmd=BarCode", "dynamicId=134567890123456789",
+                                           "total=9.99"};
+    ASSERT_EQ(WritePayMarker(marker, open), "OK");
+    const std::string before = ReadTestFile(marker);
+    FakeServer server;
+    const PayBarCodeResult result = Barcode(server);
+    EXPECT_EQ(result.status, kOrderStillOpen);
+    EXPECT_FALSE(result.requestSent);
+    EXPECT_EQ(server.posts, 0);
+    EXPECT_EQ(ReadTestFile(marker), before);
 }
 
 TEST(PayBarCode, NothingIsPostedWithoutEndpointOrMarker) {
@@ -314,6 +356,10 @@ TEST(PayQuery, RepliesAndStatuses) {
          Reply(Val("<Out_trade_no>T2</Out_trade_no><IsPaySuccess>y</IsPaySuccess>"
                    "<Total_fee>n/a</Total_fee>")),
          "付款金额不是一个合法的数字类型！", "y", "n/a", "n/a", "T2"},
+        {"CDATA total", "OK",
+         Reply(Val("<Out_trade_no><![CDATA[T2]]></Out_trade_no><IsPaySuccess>y</IsPaySuccess>"
+                   "<Total_fee><![CDATA[12.50]]></Total_fee>")),
+         "OK", "y", "12.50", "12.50", "T2"},
         {"missing Total_fee", "OK",
          Reply(Val("<Out_trade_no>T2</Out_trade_no><IsPaySuccess>y</IsPaySuccess>")),
          "节点【Total_fee】不存在!", "y", "", "", "T2"},

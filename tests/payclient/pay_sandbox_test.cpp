@@ -68,9 +68,9 @@ protected:
     }
 
     // A query whose WeChat Pay endpoint is `path` on the HTTPS listener.
-    std::string QueryVia(const std::string& path) {
+    std::string QueryVia(const std::string& path, const std::string& listener = "pay-https") {
         PayEndpoints urls;
-        urls.Urls[2] = sandbox_.Url("pay-https") + path;
+        urls.Urls[2] = sandbox_.Url(listener) + path;
         std::string tradeNo = "TS-unknown";
         return PayQuery(urls, "W", kDogNo, "SK", "ReVav-1", true, tradeNo).status;
     }
@@ -89,6 +89,47 @@ protected:
     PayEndpoints urls_;
     int orders_ = 0;
 };
+
+// The sandbox knows an order only as the protocol names it: "out" is the
+// server's number; only an empty "out" lets "cuidold" (the BarCode's cuid)
+// name it; only at the endpoint and for the merchant that made it.
+TEST_F(PaySandbox, OrdersAreFoundOnlyAsTheProtocolNamesThem) {
+    const std::string order = NewOrder();
+    const PayBarCodeResult paid = Pay("134567890123450000", order);
+    ASSERT_EQ(paid.paid, "y") << paid.status;
+    const std::string plainOrder = "X-" + NewOrder().substr(6);  // no "ReVav-": cuidold is sent
+    ASSERT_EQ(Pay("134567890123450001", plainOrder).paid, "y");
+    const struct {
+        const char* name;
+        std::string order;
+        std::string tradeNo;  // the "out" it sends (lower-cased)
+        std::string payType;
+        std::string dogNo;
+        std::string status;
+    } cases[] = {
+        {"server number", order, paid.serverTradeNo, "W", kDogNo, "OK"},
+        {"cuid, out empty", order, "", "W", kDogNo, "OK"},
+        {"client number in out", order, order, "W", kDogNo, kNoSuchTrade},
+        {"another endpoint", order, paid.serverTradeNo, "A", kDogNo, kNoSuchTrade},
+        {"another endpoint by cuid", order, "", "LW", kDogNo, kNoSuchTrade},
+        {"another merchant", order, paid.serverTradeNo, "W", "10002", kNoSuchTrade},
+        {"right cuid beside a wrong out", plainOrder, "TS-unknown", "W", kDogNo, kNoSuchTrade},
+        {"right cuid, out empty", plainOrder, "", "W", kDogNo, "OK"},
+    };
+    for (const auto& c : cases) {
+        std::string tradeNo = c.tradeNo;
+        EXPECT_EQ(PayQuery(urls_, c.payType, c.dogNo, "SK", c.order, true, tradeNo).status,
+                  c.status)
+            << c.name;
+    }
+    EXPECT_EQ(CancelPayOrder(urls_, "W", kDogNo, order, order), kNoSuchTrade);
+    EXPECT_EQ(PayRefund(urls_, "A", kDogNo, "SK", order, paid.serverTradeNo, "12.50"),
+              kNoSuchTrade);
+    // A refund names the order by its cuid when the server's number is not known.
+    EXPECT_EQ(PayRefund(urls_, "W", kDogNo, "SK", order, "", "12.50"), "OK");
+    EXPECT_EQ(PayRefund(urls_, "W", kDogNo, "SK", order, paid.serverTradeNo, "12.50"),
+              "该订单已退款，不能重复退款");
+}
 
 TEST_F(PaySandbox, PaidAtOnceAndDifferentReceivedAmount) {
     const struct {
@@ -170,9 +211,9 @@ TEST_F(PaySandbox, ReplySlowerThanReadTimeoutFailsOnceAndKeepsMarker) {
         << slow.status;
     EXPECT_NE(slow.status.find("读取超时"), std::string::npos) << slow.status;
     EXPECT_TRUE(MarkerExists(order));
-    // The server went on and took the money: the order number finds it.
+    // The server went on and took the money: the order's cuid finds it.
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    std::string tradeNo = order;
+    std::string tradeNo;
     EXPECT_EQ(Query(order, tradeNo).status, "OK");
     EXPECT_EQ(sandbox_.Log().find("BarCode", sandbox_.Log().find("BarCode") + 1), std::string::npos)
         << "the transport must not post the payment twice";
@@ -286,16 +327,22 @@ TEST_F(PaySandbox, RedirectsKeepTheFormOnItsHostAndPostItOncePerUrl) {
         std::string path;
         std::string status;  // prefix
         int handled;         // Query2 requests that reached the pay handler
+        std::string listener = "pay-https";
     } cases[] = {
         {"/test/redirect/pay/WxNativePay.ashx", kNoSuchTrade, 1},
         {"/test/see-other/pay/WxNativePay.ashx", "Err:拒绝重定向：服务器已处理请求（HTTP 303）", 0},
         {"/test/elsewhere/pay/WxNativePay.ashx", "Err:拒绝重定向到其他主机：https://localhost:", 0},
         {"/test/downgrade/pay/WxNativePay.ashx", "Err:拒绝重定向到不安全的地址：http://", 0},
         {"/test/loop", "Err:拒绝重定向：循环", 0},
+        // The same host moving a plain request to TLS is followed; another
+        // host over plain HTTP is not.
+        {"/test/upgrade/pay/WxNativePay.ashx", kNoSuchTrade, 1, "pay-http"},
+        {"/test/elsewhere/pay/WxNativePay.ashx", "Err:拒绝重定向到其他主机：http://localhost:", 0,
+         "pay-http"},
     };
     int handled = 0;
     for (const auto& c : cases) {
-        const std::string status = QueryVia(c.path);
+        const std::string status = QueryVia(c.path, c.listener);
         EXPECT_TRUE(status.starts_with(c.status)) << c.path << ": " << status;
         handled += c.handled;
         EXPECT_EQ(LoggedCount("-> Query2", handled), handled) << c.path;
@@ -353,7 +400,8 @@ TEST_F(PaySandbox, LostOrSpoiltPaymentReplyKeepsTheMarker) {
         EXPECT_NE(result.paid, "y") << c.mode;
         EXPECT_TRUE(std::filesystem::exists(PayMarkerPath(kDogNo, order, ""))) << c.mode;
         if (c.mode == "stall") std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        std::string tradeNo = order;
+        // The reply never named the server's number: the order's cuid names it.
+        std::string tradeNo;
         const PayQueryResult query = PayQuery(urls_, "W", kDogNo, "SK", order, true, tradeNo);
         EXPECT_EQ(query.status, c.serverHandledIt ? "OK" : kNoSuchTrade) << c.mode;
     }

@@ -126,9 +126,9 @@ TEST(CollectPayment, PaysAnnouncesAndPrints) {
     EXPECT_EQ(f.rec.announced,
               (std::vector<std::pair<std::string, std::string>>{{"12.30", "wxPay"}}));
     ASSERT_EQ(f.rec.printed.size(), 1u);
-    EXPECT_EQ(f.rec.printed[0],
-              (std::vector<std::string>{"SkTypeCn=微信", "SkAmount=12.50", "SkFlowNo=SRV-42",
-                                        "SkOperDate=2026/12/16 09:05:07"}));
+    EXPECT_EQ(f.rec.printed[0], (std::vector<std::string>{
+                                    "SkTypeCn=微信", "SkAmount=12.50", "SkFlowNo=SRV-42",
+                                    "SkOperDate=2026/12/16 09:05:07", "SkCommand=AliBarcodePay"}));
     EXPECT_EQ(f.amount, "12.50");
     EXPECT_EQ(f.orderNo, "SRV-42");
     EXPECT_TRUE(f.rec.shown.empty());
@@ -214,6 +214,8 @@ TEST(CollectPayment, VoiceAndReceiptRules) {
         } else {
             ASSERT_EQ(f.rec.printed.size(), 1u) << k.name;
             EXPECT_EQ(f.rec.printed[0][0], k.printedType) << k.name;
+            // A refund's paper is the refund voucher, not a payment's.
+            EXPECT_EQ(f.rec.printed[0].back(), "SkCommand=" + std::string(k.command)) << k.name;
         }
     }
 }

@@ -22,6 +22,7 @@ public:
 
     std::vector<std::string> calls;  // "BarCode", "Query", "Refund", "Cancel", "SettleMarker"
     std::vector<std::string> queryServerTradeNos;
+    std::vector<std::string> payTypes;  // of every query and cancel
     std::string barCodeTotal;
     std::string refundAmount;
     std::string refundServerTradeNo;
@@ -34,10 +35,11 @@ public:
         barCodeTotal = total;
         return barCode;
     }
-    PayQueryResult Query(const PayEndpoints&, const std::string&, const std::string&,
+    PayQueryResult Query(const PayEndpoints&, const std::string& payType, const std::string&,
                          const std::string&, const std::string&, bool,
                          std::string& serverTradeNo) override {
         calls.push_back("Query");
+        payTypes.push_back(payType);
         queryServerTradeNos.push_back(serverTradeNo);
         if (queries.empty()) return NotPaid();
         PayQueryResult next = queries.front();
@@ -53,9 +55,10 @@ public:
         refundServerTradeNo = serverTradeNo;
         return refundStatus;
     }
-    std::string Cancel(const PayEndpoints&, const std::string&, const std::string&,
+    std::string Cancel(const PayEndpoints&, const std::string& payType, const std::string&,
                        const std::string&, const std::string&) override {
         calls.push_back("Cancel");
+        payTypes.push_back(payType);
         return cancelStatus;
     }
     std::string SettleMarker(const std::string&, const SettledPayment& payment) override {

@@ -168,7 +168,7 @@ TEST(BarcodePay, DecisionTable) {
          {},
          CheckDialogResult::Cancelled,
          kNotPaidCancelled,
-         fivePolls,
+         fivePollsThenMarker,
          1,
          "",
          ""},
@@ -215,6 +215,10 @@ TEST(BarcodePay, PollingShowsPassesAndWaitsIncreasingly) {
     EXPECT_EQ(f.steps.queryServerTradeNos, std::vector<std::string>(5, "SRV-0"));
     EXPECT_EQ(f.host.lastTarget.ServerTradeNo, "SRV-0");
     EXPECT_EQ(f.host.lastTarget.OutTradeNo, "ReVav-10086-20261216120000");
+    // Cancelled at the server: journalled as such, so it leaves the unsettled list.
+    ASSERT_EQ(f.steps.settled.size(), 1u);
+    EXPECT_EQ(f.steps.settled[0].outcome, kSettledCancelled);
+    EXPECT_EQ(f.steps.settled[0].outTradeNo, "ReVav-10086-20261216120000");
 }
 
 TEST(BarcodePay, AfterALostReplyTheFirstQueryWaitsToo) {

@@ -1,7 +1,12 @@
 // Recovery's decisions for one unsettled payment, with a scripted pay server.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,12 @@ public:
 private:
     std::chrono::seconds ahead_;
 };
+
+int CountLines(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
 
 std::string WriteMarker() {
     const std::string path = PayMarkerPath("10001", kOrder, "");
@@ -83,6 +94,12 @@ TEST(PaymentRecovery, SettlesOnlyWhatTheServerAnswered) {
          RecoveryOutcome::Unknown,
          {"Query", "Cancel", "Query"}},
         {"too recent", {Q::Paid("12.50", "12.50")}, "OK", 10, RecoveryOutcome::Skipped, {}},
+        {"paid, Total_fee no number: paid with a word, never cancelled",
+         {PayQueryResult{"n/a", "n/a", "y", "付款金额不是一个合法的数字类型！"}},
+         "OK",
+         600,
+         RecoveryOutcome::Paid,
+         {"Query"}},
     };
     for (const auto& c : cases) {
         TempAppDir dir;
@@ -106,7 +123,19 @@ TEST(PaymentRecovery, SettlesOnlyWhatTheServerAnswered) {
         std::string journal;
         std::string error;
         ReadFileBytes(SettledJournalPath(clock), journal, error);
-        EXPECT_EQ(journal.find(kOrder) != std::string::npos, c.outcome == RecoveryOutcome::Paid)
+        // Every settled outcome is journalled, with what it was.
+        const std::map<RecoveryOutcome, std::string> line = {
+            {RecoveryOutcome::Paid, "\tpaid\r\n"},
+            {RecoveryOutcome::Cancelled, "\tcancelled\r\n"},
+            {RecoveryOutcome::NeverReached, "\tnever reached\r\n"}};
+        EXPECT_EQ(journal.find(kOrder) != std::string::npos, settled) << c.name;
+        if (settled) {
+            EXPECT_TRUE(journal.ends_with(line.at(c.outcome))) << c.name << journal;
+        }
+        // An order the server never knew is archived, never just deleted.
+        EXPECT_EQ(std::filesystem::exists(PayFolderPath() + "Archive/" +
+                                          std::filesystem::path(marker).filename().string()),
+                  c.outcome == RecoveryOutcome::NeverReached)
             << c.name;
     }
 }
@@ -132,6 +161,116 @@ TEST(PaymentRecovery, RunningPaymentIsNotTouchedAndAmountMismatchIsSaid) {
     EXPECT_NE(paid.detail.find("金额不符：请求 12.50 元，服务器 99.00 元"), std::string::npos)
         << paid.detail;
     EXPECT_TRUE(ListUnsettledPayments().empty());
+}
+
+// The order is named by the server's number once a reply gave it, else by
+// its cuid (never by the desk's own number in "out"), at the endpoint the
+// payment went to whatever the channel setting says now.
+TEST(PaymentRecovery, NamesTheOrderAndItsEndpointAsThePaymentDid) {
+    const struct {
+        const char* name;
+        std::optional<PayMarkerInfo> info;
+        std::string payType;
+        std::string serverTradeNo;
+    } cases[] = {
+        {"reply lost", PayMarkerInfo{"LW", ""}, "LW", ""},
+        {"reply named the server number", PayMarkerInfo{"SW", "TS7"}, "SW", "TS7"},
+        {"marker of an earlier version", std::nullopt, "W", ""},
+    };
+    for (const auto& c : cases) {
+        TempAppDir dir;
+        const std::string marker = WriteMarker();
+        if (c.info) {
+            ASSERT_EQ(WritePayMarkerInfo(marker, *c.info), "OK");
+        }
+        FakePaySteps steps;
+        steps.queries = {FakePaySteps::NotPaid()};
+        const ShiftedClock clock{std::chrono::seconds(600)};
+        RecoverPayment(ListUnsettledPayments().at(0), {.netPay = "G"}, steps, clock);
+        EXPECT_EQ(steps.payTypes, (std::vector<std::string>{c.payType, c.payType})) << c.name;
+        ASSERT_FALSE(steps.queryServerTradeNos.empty()) << c.name;
+        EXPECT_EQ(steps.queryServerTradeNos[0], c.serverTradeNo) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(PayMarkerInfoPath(marker))) << c.name;
+    }
+}
+
+// A journal that cannot be written keeps the marker and the payment open:
+// nothing reports it settled, and the next round asks again.
+TEST(PaymentRecovery, AJournalThatCannotBeWrittenLeavesThePaymentOpen) {
+    TempAppDir dir;
+    const std::string marker = WriteMarker();
+    const ShiftedClock clock{std::chrono::seconds(600)};
+    std::filesystem::create_directories(SettledJournalPath(clock));  // a folder in its place
+    for (const PayQueryResult& answer :
+         {FakePaySteps::Paid("12.50", "12.50"), FakePaySteps::NotPaid()}) {
+        FakePaySteps steps;
+        steps.queries = {answer};
+        const RecoveryResult result =
+            RecoverPayment(ListUnsettledPayments().at(0), {.netPay = "G"}, steps, clock);
+        EXPECT_EQ(result.outcome, RecoveryOutcome::Unknown) << result.detail;
+        EXPECT_NE(result.detail.find("付款标记已保留"), std::string::npos) << result.detail;
+        EXPECT_TRUE(std::filesystem::exists(marker));
+    }
+}
+
+// A round ends: once the server cannot be reached the rest wait, past the
+// round's time nothing more is asked, an unanswered marker is logged once a
+// day, and a log that cannot be written changes nothing.
+TEST(PaymentRecovery, RoundsAreBoundedAndLogLittle) {
+    TempAppDir dir;
+    WriteMarker();
+    const std::string other = PayMarkerPath("10001", "ReVav-10001-20240101120001", "");
+    ASSERT_EQ(WritePayMarker(other, {"ActionCmd=BarCode", "dogno=10001",
+                                     "dynamicId=134567890123450000", "total=1.00"}),
+              "OK");
+    const ShiftedClock clock{std::chrono::seconds(600)};
+    for (int round = 0; round < 2; ++round) {
+        FakePaySteps steps;
+        steps.queries = {FakePaySteps::Failed("Err:Connection refused")};
+        const auto results = RecoverPayments({.netPay = "G"}, steps, clock);
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_EQ(steps.calls, std::vector<std::string>{"Query"});
+        EXPECT_EQ(results[1].outcome, RecoveryOutcome::Unknown);
+    }
+    std::string log;
+    std::string error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("log"))) {
+        log += ReadTestFile(entry.path().string());
+    }
+    EXPECT_EQ(CountLines(log, kOrder), 1) << log;
+    EXPECT_LE(CountLines(log, "ReVav-10001-20240101120001"), 1) << log;
+
+    FakePaySteps late;
+    RecoveryOptions noTime{.netPay = "G"};
+    noTime.roundLimit = std::chrono::seconds(0);
+    EXPECT_EQ(RecoverPayments(noTime, late, clock).size(), 2u);
+    EXPECT_TRUE(late.calls.empty());
+
+    std::filesystem::remove_all(dir.File("log"));
+    std::ofstream(dir.File("log")) << "a file where the log folder belongs";
+    FakePaySteps paid;
+    paid.queries = {FakePaySteps::Paid("12.50", "12.50"), FakePaySteps::Paid("1.00", "1.00")};
+    const auto results = RecoverPayments({.netPay = "G"}, paid, clock);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].outcome, RecoveryOutcome::Paid);
+    EXPECT_EQ(results[1].outcome, RecoveryOutcome::Paid);
+    EXPECT_TRUE(ListUnsettledPayments().empty());
+}
+
+// Only regular files are markers: a FIFO or a link in OnlinePay is never
+// opened, and a huge file is not read.
+TEST(PaymentRecovery, OnlyRegularSmallFilesAreMarkers) {
+    TempAppDir dir;
+    const std::string marker = WriteMarker();
+    const std::string folder = PayFolderPath();
+    ASSERT_EQ(::mkfifo((folder + "BarcodePay_10001ReVav-10001-1++.process").c_str(), 0600), 0);
+    std::filesystem::create_symlink(marker, folder + "BarcodePay_10001ReVav-10001-2++.process");
+    std::filesystem::copy_file(marker, folder + "BarcodePay_10001ReVav-10001-3++.process");
+    std::filesystem::resize_file(folder + "BarcodePay_10001ReVav-10001-3++.process",
+                                 std::uintmax_t{1} << 30);
+    const auto open = ListUnsettledPayments();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].outTradeNo, kOrder);
 }
 
 // A payment found paid prints the amount sent, the desk's order number and

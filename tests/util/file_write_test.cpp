@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+
+#include "util/file_read.h"
 
 #include "temp_app_dir.h"
 
@@ -61,6 +66,40 @@ TEST(AppendFileDurably, AppendsAndReportsAFolderItCannotWriteTo) {
     EXPECT_EQ(ReadTestFile(path), "a\r\nb\r\n");
     const std::string status = AppendFileDurably(dir.File("missing/j.txt"), "x");
     EXPECT_NE(status.find("missing"), std::string::npos) << status;
+}
+
+// A line left half-written (a crash, a full disk) never glues onto the next;
+// only a regular file is appended to, never a link's target or a FIFO.
+TEST(AppendFileDurably, NewLineAfterAHalfLineAndOnlyIntoRegularFiles) {
+    TempAppDir dir;
+    const std::string path = dir.File("j.txt");
+    std::ofstream(path, std::ios::binary) << "a\r\nhalf a li";
+    ASSERT_EQ(AppendFileDurably(path, "b\r\n"), "OK");
+    EXPECT_EQ(ReadTestFile(path), "a\r\nhalf a li\r\nb\r\n");
+
+    const std::string target = dir.File("elsewhere.txt");
+    std::ofstream(target) << "kept\n";
+    std::filesystem::create_symlink(target, dir.File("link.txt"));
+    EXPECT_NE(AppendFileDurably(dir.File("link.txt"), "x\r\n"), "OK");
+    EXPECT_EQ(ReadTestFile(target), "kept\n");
+    ASSERT_EQ(::mkfifo(dir.File("fifo.txt").c_str(), 0600), 0);
+    EXPECT_NE(AppendFileDurably(dir.File("fifo.txt"), "x\r\n"), "OK");
+}
+
+TEST(ReadSmallFile, OnlyRegularFilesWithinTheLimit) {
+    TempAppDir dir;
+    std::ofstream(dir.File("small.txt")) << "12345";
+    std::string bytes;
+    std::string error;
+    EXPECT_TRUE(ReadSmallFile(dir.File("small.txt"), 5, bytes, error)) << error;
+    EXPECT_EQ(bytes, "12345");
+    EXPECT_FALSE(ReadSmallFile(dir.File("small.txt"), 4, bytes, error));
+    EXPECT_TRUE(bytes.empty());
+    std::filesystem::create_symlink(dir.File("small.txt"), dir.File("link.txt"));
+    EXPECT_FALSE(ReadSmallFile(dir.File("link.txt"), 100, bytes, error));
+    ASSERT_EQ(::mkfifo(dir.File("fifo.txt").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadSmallFile(dir.File("fifo.txt"), 100, bytes, error));  // returns at once
+    EXPECT_FALSE(ReadSmallFile(dir.File("missing.txt"), 100, bytes, error));
 }
 
 }  // namespace

@@ -18,6 +18,10 @@
 
 #include "app/floating_window.h"
 #include "app/main_window.h"
+#include "config/service_config.h"
+#include "payclient/pay_lock.h"
+#include "payclient/pay_marker.h"
+#include "payclient/pay_operations.h"
 #include "platform/fake/fake_platform.h"
 #include "sandbox_process.h"
 #include "settings/settings_file.h"
@@ -48,11 +52,12 @@ void AnswerNextModal(int result, QString* text = nullptr) {
     timer->start();
 }
 
-// A customer-code dialog that closes itself with a chosen result.
+// A customer-code dialog that closes itself with a chosen result; with a
+// negative one it waits, as the fixed-amount dialog does for the next customer.
 class ScriptedDialog : public QDialog {
 public:
     ScriptedDialog(QWidget* parent, int result) : QDialog(parent) {
-        QTimer::singleShot(10, this, [this, result] { done(result); });
+        if (result >= 0) QTimer::singleShot(10, this, [this, result] { done(result); });
     }
 };
 
@@ -508,6 +513,73 @@ TEST_F(MainWindowTest, BothWindowsMenusAreReadable) {
         EXPECT_GE(Contrast(menu->FontColor(), menu->Color()), 4.5);
         EXPECT_GE(Contrast(menu->SelectedFontColor(), menu->SelectedColor()), 4.5);
     }
+}
+
+// The fixed-amount dialog waits for the next customer while a recovery round
+// settles a paid payment: its notice waits for the dialog to close, and the
+// count of what stays open goes beside the floating window's amount (its tool
+// tip), never over the amount the next scan collects.
+TEST_F(MainWindowTest, RecoveryNoticeWaitsForTheFixedAmountDialogAndTheCountLeavesTheAmount) {
+    test::SandboxProcess sandbox;
+    ASSERT_TRUE(sandbox.error().empty()) << sandbox.error();
+    std::filesystem::copy_file(sandbox.appDir() + "services.ini", appDir_ + "services.ini");
+    ReloadCurrentServiceConfig();
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - 10min;
+    const std::string paid = PayMarkerPath("10001", "ReVav-10001-20240101120000", "");
+    {
+        // Paid at the server, its reply lost: only the marker knows.
+        ASSERT_EQ(sandbox.ArmPayFault({{"mode", "drop-after"}, {"command", "BarCode"}}), "OK");
+        const PayBarCodeResult lost =
+            PayBarCode(BuildPayUrlDef(""), "", "W", "", "店", "10001", "SK",
+                       "ReVav-10001-20240101120000", "134567890123450000", "10.00");
+        ASSERT_NE(lost.status, "OK");
+    }
+    std::filesystem::last_write_time(paid, longAgo);
+    // One still running: it stays open.
+    const std::string running = PayMarkerPath("10001", "ReVav-10001-20240101120001", "");
+    ASSERT_EQ(WritePayMarker(running, {"ActionCmd=BarCode", "dogno=10001",
+                                       "dynamicId=134567890123450001", "total=10.00"}),
+              "OK");
+    std::filesystem::last_write_time(running, longAgo);
+    std::string error;
+    const PaymentLock held = LockPayment(running, error);
+    ASSERT_TRUE(held) << error;
+
+    // Looks on from inside the dialog's wait, then closes it.
+    bool settledWhileOpen = false;
+    bool noticeOverDialog = false;
+    QString amountShown;
+    QString notice;
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal || !form_ || !form_->Floating()) return;
+        if (qobject_cast<MessageDialog*>(modal)) {
+            noticeOverDialog = !settledWhileOpen;
+            return;
+        }
+        if (std::filesystem::exists(paid) ||
+            form_->Floating()->toolTip() != QStringLiteral("有 1 笔未确认交易")) {
+            return;
+        }
+        watcher.stop();
+        settledWhileOpen = true;
+        amountShown = form_->Floating()->lbInfo->text();
+        AnswerNextModal(1, &notice);
+        modal->done(2);
+    });
+    watcher.start();
+    dialogResult_ = -1;
+    SaveFixedAmountUser();
+    MakeForm();
+    ShowUntilLoggedIn();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notice.isEmpty(); }, 15000));
+    EXPECT_TRUE(settledWhileOpen);
+    EXPECT_FALSE(noticeOverDialog);
+    EXPECT_EQ(amountShown.toStdString().find("未确认"), std::string::npos)
+        << amountShown.toStdString();
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("未确认的交易已付款！"))) << notice.toStdString();
 }
 
 }  // namespace
