@@ -56,7 +56,7 @@ TEST_F(ChineseProgramFolder, PaymentLockMarkerAndJournal) {
         ASSERT_TRUE(ReadFileBytes(marker, text, error)) << error;
         EXPECT_EQ(text, "ActionCmd=BarCode\r\ntotal=12.50\r\n");
 
-        const SettledPayment paid{"W", "10001", "ORDER1", "T1", "12.50", "12.50"};
+        const SettledPayment paid{"W", "10001", "ORDER1", "T1", "12.50", "12.50", kSettledPaid, ""};
         ASSERT_EQ(SettlePaidMarker(marker, paid, SystemClock()), "OK");
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Utf8ToWide(marker))));
     }
@@ -66,7 +66,7 @@ TEST_F(ChineseProgramFolder, PaymentLockMarkerAndJournal) {
 
     std::string journal;
     ASSERT_TRUE(ReadFileBytes(SettledJournalPath(SystemClock()), journal, error)) << error;
-    EXPECT_NE(journal.find("\tW\t10001\tORDER1\tT1\t12.50\t12.50\r\n"), std::string::npos);
+    EXPECT_NE(journal.find("\tW\t10001\tORDER1\tT1\t12.50\t12.50\tpaid\r\n"), std::string::npos);
 }
 
 // Recovery finds an unsettled payment by walking OnlinePay.
