@@ -307,11 +307,21 @@ void SettingsWindow::QvpLeftFunClick() {
     PageControl1->setFocus();
 }
 
+// Centred over the owner before the window is mapped: moved from its show
+// event instead, the X11 platform window kept its old place in Qt's books, so
+// every drop-down list (placed through mapToGlobal) opened at the window's
+// offset from the screen's top left, and a drag jumped by as much.
+void SettingsWindow::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        if (QWidget* owner = parentWidget()) {
+            move(owner->window()->geometry().center() - rect().center());
+        }
+    }
+    QDialog::setVisible(visible);
+}
+
 void SettingsWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (QWidget* owner = parentWidget()) {
-        move(owner->window()->geometry().center() - rect().center());
-    }
     // Only the first show loads the controls: the window comes back from the
     // region capture's minimising with every unsaved edit in place.
     if (formShown_) return;

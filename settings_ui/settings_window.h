@@ -148,6 +148,7 @@ public:
     void AutostartClick(bool on);
     bool SerialWatchRunning() const { return serialWatch_ != nullptr; }
     bool SoundTestRunning() const { return soundTestRunning_; }
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -34,15 +34,15 @@ bool OnPath(const std::string& program) {
 
 }  // namespace
 
-std::string XvfbServer::Start() {
+std::string XvfbServer::Start(const std::string& screen) {
     if (!OnPath("Xvfb")) return "Xvfb is not installed";
     int ready[2];
     if (pipe(ready) != 0) return "no pipe";
     // Xvfb picks a free display number itself and writes it to the pipe once
     // it accepts connections.
     const std::string fd = std::to_string(ready[1]);
-    std::vector<std::string> args = {"Xvfb", "-displayfd",  fd,          "-screen",
-                                     "0",    "1024x768x24", "-nolisten", "tcp"};
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fd,          "-screen",
+                                     "0",    screen,       "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

@@ -16,7 +16,8 @@ public:
     XvfbServer& operator=(const XvfbServer&) = delete;
 
     // Empty on success, else why there is no server (Xvfb not installed...).
-    std::string Start();
+    // `screen` is Xvfb's WIDTHxHEIGHTxDEPTH.
+    std::string Start(const std::string& screen = "1024x768x24");
     void Stop();
     const std::string& Display() const { return display_; }
 

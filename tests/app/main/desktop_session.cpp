@@ -69,11 +69,11 @@ DesktopSession::~DesktopSession() {
     if (!runtimeDir_.empty()) std::filesystem::remove_all(runtimeDir_);
 }
 
-std::string DesktopSession::Start() {
+std::string DesktopSession::Start(const std::string& screen) {
     for (const char* tool : {"openbox", "xdotool", "xprop"}) {
         if (!OnPath(tool)) return std::string(tool) + " is not installed";
     }
-    if (std::string failed = xvfb_.Start(); !failed.empty()) return failed;
+    if (std::string failed = xvfb_.Start(screen); !failed.empty()) return failed;
     // The programs started here draw on this desktop, not offscreen.
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     runtimeDir_ = MakeTempDir();

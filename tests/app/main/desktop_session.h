@@ -22,7 +22,8 @@ public:
     DesktopSession& operator=(const DesktopSession&) = delete;
 
     // Empty when ready, else why not (a missing tool: the test skips).
-    std::string Start();
+    // `screen` is Xvfb's WIDTHxHEIGHTxDEPTH.
+    std::string Start(const std::string& screen = "1024x768x24");
 
     // Starts a program with its output in `logFile`; stopped at the end.
     pid_t Spawn(const std::vector<std::string>& args, const std::string& logFile = "/dev/null");

@@ -2,6 +2,7 @@
 // opened from the main window's menu, driven by xdotool.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -42,8 +43,10 @@ std::string FileBytes(const std::string& path) {
 
 class SettingsE2eTest : public testing::Test {
 protected:
-    void SetUp() override {
-        if (const std::string missing = desktop_.Start(); !missing.empty()) {
+    void SetUp() override { StartDesktopAndSandbox("1024x768x24"); }
+
+    void StartDesktopAndSandbox(const std::string& screen) {
+        if (const std::string missing = desktop_.Start(screen); !missing.empty()) {
             GTEST_SKIP() << "no private desktop: " << missing;
         }
         sandbox_ = std::make_unique<SandboxProcess>();
@@ -60,6 +63,19 @@ protected:
         return DesktopSession::Run(words);
     }
 
+    // Tillora started on the sandbox's folder; its main window once logged in.
+    std::string StartLoggedIn() {
+        desktop_.Spawn({std::string(TILLORA_BIN_DIR) + "/tillora", "--app-dir", sandbox_->appDir()},
+                       sandbox_->appDir() + "tillora-out.log");
+        const std::string main = DesktopSession::WaitWindow(kMainWindow);
+        if (main.empty()) return main;
+        EXPECT_TRUE(WaitUntil([this] {
+            return sandbox_->Log().find("user-login 10001 ok") != std::string::npos;
+        })) << sandbox_->Log();
+        std::this_thread::sleep_for(1s);
+        return main;
+    }
+
     // The settings window opened through the title bar's menu.
     std::string OpenSettings(const std::string& main) {
         DesktopSession::Activate(main);
@@ -74,14 +90,8 @@ protected:
 };
 
 TEST_F(SettingsE2eTest, SaveReachesTheFileAndLogOffWithCloseChangesNothing) {
-    desktop_.Spawn({std::string(TILLORA_BIN_DIR) + "/tillora", "--app-dir", sandbox_->appDir()},
-                   sandbox_->appDir() + "tillora-out.log");
-    const std::string main = DesktopSession::WaitWindow(kMainWindow);
+    const std::string main = StartLoggedIn();
     ASSERT_NE(main, "");
-    ASSERT_TRUE(WaitUntil([this] {
-        return sandbox_->Log().find("user-login 10001 ok") != std::string::npos;
-    })) << sandbox_->Log();
-    std::this_thread::sleep_for(1s);
 
     std::string settings = OpenSettings(main);
     ASSERT_NE(settings, "") << "the menu did not open the settings window";
@@ -142,6 +152,138 @@ TEST_F(SettingsE2eTest, SavedLogOffRestartsTheProgram) {
     EXPECT_NE(DesktopSession::WaitWindow(kMainWindow), "") << "no new instance";
     EXPECT_NE(Cli({"settings", "show"}).find("\nUserId=\n"), std::string::npos);
 }
+
+// Where a window is on the screen, in device pixels.
+struct ScreenBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool viewable = false;
+    bool overrideRedirect = false;
+};
+
+int XwininfoField(const std::string& info, const std::string& name) {
+    const std::size_t at = info.find(name + ":");
+    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + name.size() + 1);
+}
+
+ScreenBox WindowBox(const std::string& window) {
+    const std::string info = DesktopSession::Run({"xwininfo", "-id", window});
+    return {XwininfoField(info, "Absolute upper-left X"),
+            XwininfoField(info, "Absolute upper-left Y"),
+            XwininfoField(info, "Width"),
+            XwininfoField(info, "Height"),
+            info.find("IsViewable") != std::string::npos,
+            info.find("Override Redirect State: yes") != std::string::npos};
+}
+
+// The drop-down list on screen: Qt shows it as a mapped override-redirect
+// window straight under the root.
+bool FindOpenList(ScreenBox* list) {
+    std::istringstream lines(DesktopSession::Run({"xwininfo", "-root", "-children"}));
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t id = line.find("0x");
+        if (id == std::string::npos || line.find_first_not_of(' ') != id) continue;
+        const ScreenBox box = WindowBox(line.substr(id, line.find(' ', id) - id));
+        if (box.viewable && box.overrideRedirect && box.width >= 40 && box.height >= 40) {
+            *list = box;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The settings window's drop-down lists at the shop's display scales: each
+// opens over or right under its field, in screen pixels, after the window
+// was dragged by its title bar (and the drag moves it by the mouse's way).
+class DropDownE2eTest : public SettingsE2eTest, public testing::WithParamInterface<double> {
+protected:
+    void SetUp() override {
+        setenv("QT_SCALE_FACTOR", std::to_string(GetParam()).c_str(), 1);
+        StartDesktopAndSandbox("1920x1080x24");
+        // The serial-port lists show only while the amount comes by serial.
+        if (!IsSkipped()) {
+            ASSERT_NE(Cli({"settings", "set", "SpyLdType=V"}), "");
+        }
+    }
+    void TearDown() override { unsetenv("QT_SCALE_FACTOR"); }
+
+    int Px(int logical) const { return static_cast<int>(logical * GetParam() + 0.5); }
+
+    // Opens the list whose field sits at (x, y, width) of the window (logical
+    // pixels, a row high) on the page chosen at menu row `menuY`.
+    void ExpectListUnderField(const std::string& settings, int menuY, int x, int y, int width,
+                              const char* name) {
+        SCOPED_TRACE(name);
+        DesktopSession::ClickAt(settings, Px(kMenuX), Px(menuY));
+        std::this_thread::sleep_for(400ms);
+        DesktopSession::ClickAt(settings, Px(x + width / 2), Px(y + 12));
+        ScreenBox list;
+        ASSERT_TRUE(WaitUntil([&] { return FindOpenList(&list); }, 5s)) << "no list opened";
+        const ScreenBox window = WindowBox(settings);
+        const int fieldX = window.x + Px(x);
+        const int fieldTop = window.y + Px(y);
+        const int fieldBottom = window.y + Px(y + 24);
+        const int slack = 4;
+        EXPECT_NEAR(list.x, fieldX, slack) << "list at " << list.x << "," << list.y;
+        EXPECT_GE(list.y + list.height, fieldBottom - slack) << "list above its field";
+        EXPECT_LE(list.y, fieldBottom + slack) << "list below its field";
+        EXPECT_LE(list.y, fieldTop + slack) << "list does not cover its field's row";
+        DesktopSession::Key("Escape");
+        EXPECT_TRUE(WaitUntil([&] { return !FindOpenList(&list); }, 5s));
+    }
+};
+
+TEST_P(DropDownE2eTest, ListsOpenUnderTheirFieldAsOpenedAndAfterADrag) {
+    const std::string main = StartLoggedIn();
+    ASSERT_NE(main, "");
+    const std::string settings = OpenSettings(main);
+    ASSERT_NE(settings, "") << "the menu did not open the settings window";
+    constexpr int kAdvancedMenuY = 131 + 2 * 44 + 22;
+    constexpr int kBillMenuY = 131 + 3 * 44 + 22;
+    ExpectListUnderField(settings, kAdvancedMenuY, 181 + 140, 49 + 80, 220,
+                         "receiving port, as opened");
+
+    const ScreenBox before = WindowBox(settings);
+    const int dx = 150;
+    const int dy = 100;
+    const std::vector<std::string> drag = {"xdotool",
+                                           "mousemove",
+                                           "--window",
+                                           settings,
+                                           std::to_string(Px(600)),
+                                           std::to_string(Px(25)),
+                                           "mousedown",
+                                           "1",
+                                           "mousemove_relative",
+                                           "10",
+                                           "10",
+                                           "sleep",
+                                           "0.2",
+                                           "mousemove_relative",
+                                           std::to_string(dx - 10),
+                                           std::to_string(dy - 10),
+                                           "sleep",
+                                           "0.3",
+                                           "mouseup",
+                                           "1"};
+    DesktopSession::Run(drag);
+    ASSERT_TRUE(WaitUntil([&] { return WindowBox(settings).x != before.x; }, 5s))
+        << "the drag did not move the window";
+    const ScreenBox after = WindowBox(settings);
+    EXPECT_NEAR(after.x - before.x, dx, 12);
+    EXPECT_NEAR(after.y - before.y, dy, 12);
+    ExpectListUnderField(settings, kBillMenuY, 181 + 470, 49 + 8, 70, "bill filter, after a drag");
+    ExpectListUnderField(settings, kAdvancedMenuY, 181 + 140, 49 + 80, 220,
+                         "receiving port, after a drag");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, DropDownE2eTest, testing::Values(1.0, 1.5),
+                         [](const testing::TestParamInfo<double>& scale) {
+                             return scale.param == 1.0 ? std::string("Scale100")
+                                                       : std::string("Scale150");
+                         });
 
 }  // namespace
 }  // namespace tillora::test
