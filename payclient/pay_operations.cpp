@@ -9,6 +9,7 @@
 #include "payclient/pay_marker.h"
 #include "payclient/pay_reply.h"
 #include "payclient/pay_request.h"
+#include "payclient/receipt_amount.h"
 #include "util/amount_text.h"
 #include "util/file_read.h"
 #include "util/text_utils.h"

@@ -47,10 +47,4 @@ pugi::xml_node ParsePayReply(pugi::xml_document& document, const std::string& re
     return document.document_element();
 }
 
-std::string NormaliseReceiptAmount(const std::string& received, const std::string& orderAmount) {
-    const auto cents = ParseSignedAmountCents(received);
-    if (!cents || *cents <= 0) return orderAmount;  // not an amount counts as 0.00
-    return received;
-}
-
 }  // namespace tillora

@@ -31,8 +31,4 @@ bool HasPayNode(const pugi::xml_node& element, const std::string& name);
 // more than one root, so the first ReadPayNode reports the missing ResultCode.
 pugi::xml_node ParsePayReply(pugi::xml_document& document, const std::string& reply);
 
-// The received amount as the operations report it: a text that is not a
-// plain decimal amount, zero or negative becomes the order amount.
-std::string NormaliseReceiptAmount(const std::string& received, const std::string& orderAmount);
-
 }  // namespace tillora

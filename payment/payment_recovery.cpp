@@ -11,7 +11,7 @@
 #include "payclient/pay_journal.h"
 #include "payclient/pay_lock.h"
 #include "payclient/pay_marker.h"
-#include "payclient/pay_reply.h"
+#include "payclient/receipt_amount.h"
 #include "payment/check_payment.h"
 #include "payment/payment_code.h"
 #include "util/amount_text.h"
