@@ -12,15 +12,11 @@
 #include <zlib.h>
 
 #include <QApplication>
-#include <QFont>
-#include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QSerialPortInfo>
 #include <QSslSocket>
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <string>
@@ -100,41 +96,21 @@ void checkParsers() {
     report("json", json.at("amount") == "12.50", "parsed {\"amount\"}");
 }
 
-// Draws a line of digits with Qt, passes it through libpng (leptonica's
-// PNG writer and reader) and reads it back with tesseract.
-void checkOcr(const char* tessdata) {
-    QImage picture(480, 80, QImage::Format_Grayscale8);
-    picture.fill(Qt::white);
-    {
-        QPainter painter(&picture);
-        QFont font;
-        font.setPixelSize(40);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("4711 25.80"));
-    }
-    PIX* drawn = pixCreate(picture.width(), picture.height(), 8);
-    for (int y = 0; y < picture.height(); ++y) {
-        const uchar* line = picture.constScanLine(y);
-        for (int x = 0; x < picture.width(); ++x) pixSetPixel(drawn, x, y, line[x]);
-    }
-    l_uint8* png = nullptr;
-    size_t pngSize = 0;
-    pixWriteMem(&png, &pngSize, drawn, IFF_PNG);
-    pixDestroy(&drawn);
-    PIX* read = png != nullptr ? pixReadMem(png, pngSize) : nullptr;
-    lept_free(png);
-
+// Reads digits.png (beside the program) through leptonica and libpng, and
+// its text with tesseract: a picture file rather than text drawn here, so the
+// check does not hang on which fonts Wine offers.
+void checkOcr(const QString& picturePath, const char* tessdata) {
+    PIX* picture = pixRead(picturePath.toUtf8().constData());
     std::string text;
     TessBaseAPI* engine = TessBaseAPICreate();
-    if (read != nullptr && TessBaseAPIInit3(engine, tessdata, "eng") == 0) {
-        TessBaseAPISetImage2(engine, read);
+    if (picture != nullptr && TessBaseAPIInit3(engine, tessdata, "eng") == 0) {
+        TessBaseAPISetImage2(engine, picture);
         char* found = TessBaseAPIGetUTF8Text(engine);
         if (found != nullptr) text = found;
         TessDeleteText(found);
     }
     TessBaseAPIDelete(engine);
-    pixDestroy(&read);
+    pixDestroy(&picture);
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     report("tesseract", text == "4711 25.80",
            std::string(TessVersion()) + " leptonica " + getLeptonicaVersion() + " libpng " +
@@ -161,7 +137,7 @@ int main(int argc, char** argv) {
     checkCurl();
     checkZip();
     checkParsers();
-    checkOcr(argv[1]);
+    checkOcr(QCoreApplication::applicationDirPath() + QStringLiteral("/digits.png"), argv[1]);
     std::printf("smoke: %s\n", failed ? "FAILED" : "ok");
     return failed ? 1 : 0;
 }
