@@ -113,7 +113,7 @@ void checkOcr(const QString& picturePath, const char* tessdata) {
     pixDestroy(&picture);
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     report("tesseract", text == "4711 25.80",
-           std::string(TessVersion()) + " leptonica " + getLeptonicaVersion() + " libpng " +
+           std::string(TessVersion()) + " " + getLeptonicaVersion() + " libpng " +
                png_get_libpng_ver(nullptr) + ", read \"" + text + "\"");
 }
 
