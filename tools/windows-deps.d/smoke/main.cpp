@@ -120,11 +120,13 @@ void checkOcr(const QString& picturePath, const char* tessdata) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: smoke TESSDATA-FOLDER\n");
+    // Qt takes its own options (-platform offscreen) out of the arguments.
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: smoke [-platform NAME] TESSDATA-FOLDER\n");
         return 2;
     }
-    QApplication app(argc, argv);
     QLabel label(QStringLiteral("Tillora"));
     label.show();
     report("qt", !label.grab().isNull(),
@@ -137,7 +139,8 @@ int main(int argc, char** argv) {
     checkCurl();
     checkZip();
     checkParsers();
-    checkOcr(QCoreApplication::applicationDirPath() + QStringLiteral("/digits.png"), argv[1]);
+    checkOcr(QCoreApplication::applicationDirPath() + QStringLiteral("/digits.png"),
+             arguments[1].toUtf8().constData());
     std::printf("smoke: %s\n", failed ? "FAILED" : "ok");
     return failed ? 1 : 0;
 }
