@@ -14,7 +14,7 @@
 namespace tillora {
 namespace {
 
-constexpr std::uintmax_t kLargestJournal = 16u << 20;
+constexpr std::size_t kLargestJournal = 16u << 20;
 constexpr int kLargestDaySpan = 400;
 
 std::optional<std::chrono::sys_days> DayOf(const std::string& rangeText) {
@@ -36,13 +36,6 @@ std::string JournalName(std::chrono::sys_days day) {
     std::snprintf(name, sizeof name, "Settled_%04d%02u%02u.txt", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return name;
-}
-
-bool IsReadableJournal(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::symlink_status(path, ec);
-    return !ec && std::filesystem::is_regular_file(status) &&
-           std::filesystem::file_size(path, ec) <= kLargestJournal && !ec;
 }
 
 }  // namespace
@@ -68,7 +61,7 @@ void AddJournalDetails(std::vector<BillRow>& rows, const std::string& payFolder,
         const std::filesystem::path path = FilePath(payFolder) / JournalName(day);
         std::string text;
         std::string error;
-        if (!IsReadableJournal(path) || !ReadFileBytes(PathText(path), text, error)) continue;
+        if (!ReadSmallFile(PathText(path), kLargestJournal, text, error)) continue;
         details.merge(ReadJournalDetails(text));
     }
     for (BillRow& row : rows) {
