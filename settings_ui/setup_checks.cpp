@@ -7,6 +7,7 @@
 #include "payment/payment_code.h"
 #include "sound/sound_list.h"
 #include "sound/wav_player.h"
+#include "util/file_path.h"
 
 namespace tillora {
 
@@ -46,8 +47,7 @@ std::vector<std::string> MissingTestSoundFiles() {
     std::vector<std::string> missing;
     for (const std::string& name : BuildSoundList(kTestSoundKey, kTestSoundAmount)) {
         const std::string path = SoundFilePath(name);
-        if (!SoundFileExists(path))
-            missing.push_back(std::filesystem::path(path).filename().string());
+        if (!SoundFileExists(path)) missing.push_back(PathText(FilePath(path).filename()));
     }
     return missing;
 }

@@ -21,7 +21,8 @@ std::string AddPathDelim(const std::string& path) {
     if (first == std::string::npos) return {};
     const auto last = path.find_last_not_of(' ');
     std::string out = path.substr(first, last - first + 1);
-    if (out.back() != PathDelim()) out += PathDelim();
+    // Windows takes "/" as a delimiter too: "C:/desk/" is already a folder.
+    if (out.back() != PathDelim() && out.back() != '/') out += PathDelim();
     return out;
 }
 

@@ -64,6 +64,7 @@ TEST_F(FolderTest, ListFilesPutsAFoldersFilesBeforeItsSubfolders) {
     EXPECT_EQ(ListFiles("*.exe", dir_.string(), false, true), std::vector<std::string>{"y.exe"});
 }
 
+#ifndef _WIN32  // links and /proc (tests/win has the Windows read-only folder)
 TEST_F(FolderTest, DeleteFilesEmptiesReadOnlyFoldersAndDoesNotFollowLinks) {
     const fs::path outside = dir_.string() + "_outside";
     fs::create_directories(outside);
@@ -76,6 +77,7 @@ TEST_F(FolderTest, DeleteFilesEmptiesReadOnlyFoldersAndDoesNotFollowLinks) {
     EXPECT_TRUE(fs::exists(outside / "keep.txt"));
     fs::remove_all(outside);
 }
+#endif
 
 TEST_F(FolderTest, SameFileStampComparesSizeAndWholeSeconds) {
     const fs::path a = dir_ / "a.txt";
@@ -91,11 +93,13 @@ TEST_F(FolderTest, SameFileStampComparesSizeAndWholeSeconds) {
     EXPECT_FALSE(SameFileStamp(a.string(), (dir_ / "missing").string()));
 }
 
+#ifndef _WIN32  // tests/win has the running Windows program
 TEST_F(FolderTest, FileInUseForARunningProgramButNotAnOrdinaryFile) {
     EXPECT_TRUE(FileInUse(fs::read_symlink("/proc/self/exe").string()));
     EXPECT_FALSE(FileInUse((dir_ / "a.txt").string()));
     EXPECT_FALSE(FileInUse((dir_ / "missing").string()));
 }
+#endif
 
 }  // namespace
 }  // namespace tillora

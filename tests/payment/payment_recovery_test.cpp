@@ -1,7 +1,9 @@
 // Recovery's decisions for one unsettled payment, with a scripted pay server.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -263,8 +265,10 @@ TEST(PaymentRecovery, OnlyRegularSmallFilesAreMarkers) {
     TempAppDir dir;
     const std::string marker = WriteMarker();
     const std::string folder = PayFolderPath();
+#ifndef _WIN32  // FIFOs and unprivileged links are POSIX
     ASSERT_EQ(::mkfifo((folder + "BarcodePay_10001ReVav-10001-1++.process").c_str(), 0600), 0);
     std::filesystem::create_symlink(marker, folder + "BarcodePay_10001ReVav-10001-2++.process");
+#endif
     std::filesystem::copy_file(marker, folder + "BarcodePay_10001ReVav-10001-3++.process");
     std::filesystem::resize_file(folder + "BarcodePay_10001ReVav-10001-3++.process",
                                  std::uintmax_t{1} << 30);

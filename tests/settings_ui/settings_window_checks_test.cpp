@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "capture/display_parse.h"
+#ifndef _WIN32
 #include "pty_pair.h"
+#endif
 #include "settings_ui/settings_controls.h"
 #include "settings_window_fixture.h"
 #include "util/autostart.h"
@@ -139,6 +141,7 @@ TEST_F(SettingsWindowChecks, ScanTestShowsWhatTheScannerTyped) {
     EXPECT_EQ(window.LScanTest->text(), "不是微信或支付宝付款码（4 位）");
 }
 
+#ifndef _WIN32  // the desktop entry and socat pty pairs are Linux's
 TEST_F(SettingsWindowChecks, AutostartSwitchWritesTheSameEntryAsTheCli) {
     const std::string config = dir_.File("config");
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
@@ -218,6 +221,8 @@ TEST_F(SettingsWindowChecks, SerialWatchShowsTheTotalsArrivingOnTheChosenPort) {
     EXPECT_FALSE(window.SerialWatchRunning());
     EXPECT_TRUE(window.LSerialWatch->text().contains("no-port"));
 }
+
+#endif
 
 }  // namespace
 }  // namespace tillora

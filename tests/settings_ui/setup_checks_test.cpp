@@ -44,7 +44,7 @@ TEST(SetupChecks, TestPrintReportsThePrintersAnswerAsItIs) {
 class RecordingPlayer : public WavPlayer {
 public:
     bool play(const std::string& path) override {
-        played.push_back(std::filesystem::path(path).filename().string());
+        played.push_back(PathText(FilePath(path).filename()));
         return works;
     }
     bool works = true;
@@ -64,12 +64,12 @@ TEST(SetupChecks, SoundTestSaysWhatIsMissingOrThatTheOutputFailed) {
     EXPECT_TRUE(player.played.empty());
 
     std::filesystem::create_directories(dir.File("sound"));
-    for (const std::string& name : names) std::ofstream(SoundFilePath(name)) << "RIFF";
-    std::filesystem::remove(SoundFilePath(names[1]));
+    for (const std::string& name : names) std::ofstream(FilePath(SoundFilePath(name))) << "RIFF";
+    std::filesystem::remove(FilePath(SoundFilePath(names[1])));
     status = PlayTestAnnouncement(player);
     EXPECT_EQ(status, "缺少语音文件：" + names[1] + ".wav");
 
-    std::ofstream(SoundFilePath(names[1])) << "RIFF";
+    std::ofstream(FilePath(SoundFilePath(names[1]))) << "RIFF";
     player.works = false;
     EXPECT_EQ(PlayTestAnnouncement(player), "无法播放声音，请检查音箱、耳机或声卡是否可用。");
     EXPECT_EQ(player.played.size(), 1u) << "stops at the first failure";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -30,10 +31,11 @@ public:
         held_ = false;
         changed_.notify_all();
     }
-    // Waits until `count` plays have started.
-    void WaitForPlays(std::size_t count) {
+    // Waits until `count` plays have started, or 10 s; false when they have not.
+    bool WaitForPlays(std::size_t count) {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return played_.size() >= count; });
+        return changed_.wait_for(lock, std::chrono::seconds(10),
+                                 [&] { return played_.size() >= count; });
     }
     std::vector<std::string> Played() {
         const std::lock_guard<std::mutex> lock(mutex_);

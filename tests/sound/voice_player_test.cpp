@@ -22,7 +22,8 @@ protected:
     // Sound files for the names (their content does not matter to the fake).
     void AddSoundFiles(const Names& names) {
         std::filesystem::create_directories(dir_.File("sound"));
-        for (const std::string& name : names) std::ofstream(SoundFilePath(name)) << "RIFF";
+        for (const std::string& name : names)
+            std::ofstream(FilePath(SoundFilePath(name))) << "RIFF";
     }
 
     static Names Paths(const Names& names) {
@@ -39,7 +40,7 @@ TEST_F(VoicePromptTest, PlaysTheAnnouncementInOrderSkippingMissingFiles) {
     AddSoundFiles({"wxPay", "壹", "拾", "元", "伍", "角"});  // 贰 is missing
     VoicePlayer announcer(player_);
     announcer.StartSound("12.50", "wxPay");
-    player_->WaitForPlays(6);
+    EXPECT_TRUE(player_->WaitForPlays(6));
     EXPECT_EQ(player_->Played(), Paths({"wxPay", "壹", "拾", "元", "伍", "角"}));
 }
 
@@ -67,7 +68,7 @@ TEST_F(VoicePromptTest, ANewPromptStopsTheEarlierAfterItsCurrentFile) {
     VoicePlayer announcer(player_);
     player_->Hold();
     announcer.StartSound("1.00", "wxPay");
-    player_->WaitForPlays(1);  // wxPay.wav is playing
+    EXPECT_TRUE(player_->WaitForPlays(1));  // wxPay.wav is playing
     const Names firstIds = announcer.ActiveSoundIds();
     ASSERT_EQ(firstIds.size(), 1u);
 
@@ -78,7 +79,7 @@ TEST_F(VoicePromptTest, ANewPromptStopsTheEarlierAfterItsCurrentFile) {
     EXPECT_EQ(player_->Played().size(), 1u);  // nothing overlaps the playing file
 
     player_->Release();
-    player_->WaitForPlays(4);
+    EXPECT_TRUE(player_->WaitForPlays(4));
     EXPECT_EQ(player_->Played(), Paths({"wxPay", "aliPay", "贰", "元"}));
 }
 
@@ -88,7 +89,7 @@ TEST_F(VoicePromptTest, StopAllSoundsReturnsAtOnceAndNoFurtherFileIsPlayed) {
         VoicePlayer announcer(player_);
         player_->Hold();
         announcer.StartSound("1.00", "wxPay");
-        player_->WaitForPlays(1);
+        EXPECT_TRUE(player_->WaitForPlays(1));
         announcer.StopAllSounds();  // returns although the file still plays
         EXPECT_TRUE(announcer.ActiveSoundIds().empty());
         player_->Release();

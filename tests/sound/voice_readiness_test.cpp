@@ -32,7 +32,8 @@ TEST(VoiceReadiness, MissingFilesAreFoundInTheProgramFolder) {
     EXPECT_EQ(MissingPaymentSounds(), PaymentSoundNames());
     std::filesystem::create_directories(dir.File("sound"));
     for (const std::string& name : PaymentSoundNames()) {
-        if (name != "aliPay" && name != "元") std::ofstream(SoundFilePath(name)) << "RIFF";
+        if (name != "aliPay" && name != "元")
+            std::ofstream(FilePath(SoundFilePath(name))) << "RIFF";
     }
     EXPECT_EQ(MissingPaymentSounds(), (std::vector<std::string>{"aliPay", "元"}));
 }

@@ -11,7 +11,11 @@ TEST(SystemInfo, ComputerNameIsNeverEmpty) {
 }
 
 TEST(SystemInfo, ProcessExeName) {
+#ifdef _WIN32
+    EXPECT_EQ(GetProcessExeName(getpid()), "test_util.exe");
+#else
     EXPECT_EQ(GetProcessExeName(getpid()), "test_util");
+#endif
     EXPECT_EQ(GetProcessExeName(0), "");
     EXPECT_EQ(GetProcessExeName(999999999), "");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -31,7 +32,11 @@ public:
     TempAppDir(const TempAppDir&) = delete;
     TempAppDir& operator=(const TempAppDir&) = delete;
 
-    std::string File(const std::string& name) const { return GetAppPath() + name; }
+    // A file of the folder; "/" in `name` stands for the platform's delimiter.
+    std::string File(std::string name) const {
+        std::replace(name.begin(), name.end(), '/', PathDelim());
+        return GetAppPath() + name;
+    }
 
 private:
     std::string path_;

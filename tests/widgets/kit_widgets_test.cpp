@@ -82,6 +82,9 @@ TEST(TitleBar, DraggingABarThatSitsOnAPanelMovesTheWholeWindow) {
     bar->setGeometry(0, 0, 400, 48);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    if (QGuiApplication::platformName() != "offscreen") {
+        GTEST_SKIP() << "a real window system moves the window itself, not on these events";
+    }
     const QPoint start = window.pos();
 
     SendMouse(*bar, QEvent::MouseButtonPress, {150, 20}, {250, 120}, Qt::LeftButton);
