@@ -25,7 +25,8 @@ std::string ExecutableFile();
 std::string ProgramBaseName();
 
 // Trims leading and trailing blanks and appends the delimiter unless the
-// result is empty or already ends with it.
+// result is empty or already ends with it (or with "/", which Windows takes
+// as a delimiter too).
 std::string AddPathDelim(const std::string& path);
 
 }  // namespace tillora
