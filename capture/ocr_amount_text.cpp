@@ -156,6 +156,23 @@ void ReplaceFirstLetterO(std::string& text) {
 
 }  // namespace
 
+std::vector<std::string> TrailingDigitRuns(std::string_view text) {
+    text = TrimBlanksAndControls(text);
+    std::size_t start = text.size();
+    while (start > 0 && (IsDigit(text[start - 1]) || text[start - 1] == '.' ||
+                         text[start - 1] == ',' || text[start - 1] == ' ')) {
+        --start;
+    }
+    std::vector<std::string> runs;
+    bool inRun = false;
+    for (char c : text.substr(start)) {
+        if (IsDigit(c) && !inRun) runs.emplace_back();
+        if (IsDigit(c)) runs.back() += c;
+        inRun = IsDigit(c);
+    }
+    return runs;
+}
+
 std::optional<std::int64_t> ParseAmountFen(std::string_view text) {
     // A point with nothing after it, or more whole digits than a till shows,
     // is a misreading here.

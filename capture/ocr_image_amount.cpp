@@ -8,10 +8,13 @@
 #include <cmath>
 #include <exception>
 #include <future>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "capture/ocr_amount_text.h"
+#include "capture/ocr_glyph_amount.h"
 #include "capture/ocr_image_prep.h"
 #include "capture/ocr_tesseract_page.h"
 #include "util/app_path.h"
@@ -78,28 +81,76 @@ bool TwoNumbers(const std::vector<std::string>& amounts) {
                        [&](const std::string& a) { return a != "0.00" && a != *number; });
 }
 
-// Reads `ways` in turn; stops on a failure, when its own readings give two
-// numbers, or when `stop` is set (by the other group or by itself).
+// What the readings of both groups know so far, shared between their
+// threads: reading stops once the answer cannot change.
+struct Tally {
+    explicit Tally(std::string read) : glyphs(std::move(read)) {}
+    const std::string glyphs;  // the glyph reader's amount, "0.00" for none
+    std::atomic<bool> confirmed = false;
+    std::atomic<bool> stop = false;
+};
+
+// A reading confirms the glyph reader's amount when it gives the same, or
+// when, sure of its digits, it read them all alike and split where the
+// glyph reader saw a point or comma (the engine loses the point of small
+// hard-edged text: "24424 58").
+bool Confirms(const OcrPass& pass, const std::string& glyphs) {
+    if (glyphs == "0.00" || !DigitsCertain(pass)) return false;
+    return OcrTextToAmount(pass.text) == glyphs ||
+           TrailingDigitRuns(pass.text) == TrailingDigitRuns(glyphs);
+}
+
+// Reads `ways` in turn; stops on a failure, once the glyph reader's amount
+// is confirmed, when (without one) its own readings give two numbers, or
+// when the other group says so.
 GroupReading ReadGroup(const QImage& text, std::span<const OcrPreparation> ways,
-                       TesseractPage& page, const std::string& dataPath, std::atomic<bool>& stop) {
+                       TesseractPage& page, const std::string& dataPath, Tally& tally,
+                       std::optional<OcrPass> first = std::nullopt) {
     GroupReading group;
     for (const OcrPreparation& how : ways) {
-        if (stop) break;
-        const OcrPass pass = page.Recognize(dataPath, kLanguage, FrameOcrText(text, how));
+        if (tally.stop) break;
+        const OcrPass pass = first ? *std::exchange(first, std::nullopt)
+                                   : page.Recognize(dataPath, kLanguage, FrameOcrText(text, how));
         if (pass.status != "OK") {
             group.failure = pass.status;
-            stop = true;
+            tally.stop = true;
             break;
         }
         group.amounts.push_back(AmountOf(pass));
-        if (TwoNumbers(group.amounts)) stop = true;
+        if (Confirms(pass, tally.glyphs)) {
+            tally.confirmed = true;
+            tally.stop = true;
+        } else if (tally.glyphs == "0.00" && TwoNumbers(group.amounts)) {
+            tally.stop = true;
+        }
     }
     return group;
 }
 
+// The engine's own answer: the amount every reading of one group gives,
+// when no reading at all gives another number.
+std::string EngineAmount(const GroupReading& plain, const GroupReading& softened) {
+    std::vector<std::string> all = plain.amounts;
+    all.insert(all.end(), softened.amounts.begin(), softened.amounts.end());
+    const auto number =
+        std::find_if(all.begin(), all.end(), [](const std::string& a) { return a != "0.00"; });
+    if (number == all.end() || TwoNumbers(all)) return "0.00";
+    const auto agrees = [&](const GroupReading& group, std::size_t size) {
+        return group.amounts.size() == size &&
+               std::all_of(group.amounts.begin(), group.amounts.end(),
+                           [&](const std::string& a) { return a == *number; });
+    };
+    return agrees(plain, std::size(kPlainReadings)) ||
+                   agrees(softened, std::size(kSoftenedReadings))
+               ? *number
+               : "0.00";
+}
+
 // Reads the region both ways at once, the softened group on the page's
 // partner engine on a thread of its own, so a tick takes about as long as
-// one group. Reading stops as soon as two readings give different numbers.
+// one group, beside the glyph reader. When the glyph reader is sure of an
+// amount, it counts once a reading of the engine gives the same; the
+// engine's readings alone count as before.
 Reading ReadRegion(const QImage& region, TesseractPage& page) {
     Reading reading;
     const OcrText text = CropOcrText(region);
@@ -112,32 +163,23 @@ Reading ReadRegion(const QImage& region, TesseractPage& page) {
     reading.first =
         page.Recognize(dataPath, kLanguage, FrameOcrText(text.image, kPlainReadings[0]));
     if (reading.first.status != "OK" || IsBlankText(reading.first.text)) return reading;
-    std::atomic<bool> stop = false;
+    Tally tally(GlyphAmount(text.image));
     TesseractPage& partner = page.Partner();
     auto softened = std::async(std::launch::async, [&] {
-        return ReadGroup(text.image, kSoftenedReadings, partner, dataPath, stop);
+        return ReadGroup(text.image, kSoftenedReadings, partner, dataPath, tally);
     });
-    GroupReading plain =
-        ReadGroup(text.image, std::span(kPlainReadings).subspan(1), page, dataPath, stop);
-    plain.amounts.insert(plain.amounts.begin(), AmountOf(reading.first));
+    const GroupReading plain =
+        ReadGroup(text.image, kPlainReadings, page, dataPath, tally, reading.first);
     const GroupReading other = softened.get();
     if (const std::string& failure = plain.failure.empty() ? other.failure : plain.failure;
         !failure.empty()) {
         reading.first = {failure, "", {}};
         return reading;
     }
-    std::vector<std::string> all = plain.amounts;
-    all.insert(all.end(), other.amounts.begin(), other.amounts.end());
-    const auto number =
-        std::find_if(all.begin(), all.end(), [](const std::string& a) { return a != "0.00"; });
-    if (number == all.end() || TwoNumbers(all)) return reading;
-    const auto agrees = [&](const GroupReading& group, std::size_t size) {
-        return group.amounts.size() == size &&
-               std::all_of(group.amounts.begin(), group.amounts.end(),
-                           [&](const std::string& a) { return a == *number; });
-    };
-    if (agrees(plain, std::size(kPlainReadings)) || agrees(other, std::size(kSoftenedReadings))) {
-        reading.amount = *number;
+    if (tally.glyphs != "0.00") {
+        if (tally.confirmed) reading.amount = tally.glyphs;
+    } else {
+        reading.amount = EngineAmount(plain, other);
     }
     return reading;
 }

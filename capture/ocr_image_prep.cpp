@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "capture/ocr_ink.h"
+
 namespace tillora {
 namespace {
 
@@ -92,15 +94,6 @@ QRect TextBox(const QImage& grey, int threshold) {
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// Grey at or below this is ink when looking for lines, edges and rules: a
-// light anti-aliased fringe counts too.
-constexpr int kFaintInk = 215;
-constexpr int kInk = 127;
-
-bool IsInk(uchar level, int threshold) {
-    return level <= threshold;
-}
-
 int LongestRunInRow(const QImage& grey, int y, int from, int to, int threshold) {
     const uchar* row = grey.constScanLine(y);
     int run = 0;
@@ -122,35 +115,11 @@ int LongestRunInColumn(const QImage& grey, int x, int threshold) {
     return longest;
 }
 
-bool ColumnHasInk(const QImage& grey, int x, int threshold) {
-    for (int y = 0; y < grey.height(); ++y) {
-        if (IsInk(grey.constScanLine(y)[x], threshold)) return true;
-    }
-    return false;
-}
-
 void WhitenColumns(QImage& grey, int from, int to) {
     for (int y = 0; y < grey.height(); ++y) {
         uchar* row = grey.scanLine(y);
         for (int x = from; x <= to; ++x) row[x] = 255;
     }
-}
-
-// Rows [top, bottom] holding ink in columns [from, to]; an empty range
-// (top > bottom) when there is none.
-std::pair<int, int> InkRows(const QImage& grey, int from, int to, int threshold) {
-    int top = grey.height();
-    int bottom = -1;
-    for (int y = 0; y < grey.height(); ++y) {
-        const uchar* row = grey.constScanLine(y);
-        for (int x = from; x <= to; ++x) {
-            if (!IsInk(row[x], threshold)) continue;
-            top = std::min(top, y);
-            bottom = y;
-            break;
-        }
-    }
-    return {top, bottom};
 }
 
 // A rule across the region (an underlined total, a grid line, the top or
@@ -253,32 +222,6 @@ bool ClearLeftEdge(QImage& grey) {
     return true;
 }
 
-// Column ranges [first, last] of ink separated by empty columns.
-std::vector<std::pair<int, int>> InkColumnRuns(const QImage& grey) {
-    std::vector<std::pair<int, int>> runs;
-    bool inRun = false;
-    for (int x = 0; x < grey.width(); ++x) {
-        const bool ink = ColumnHasInk(grey, x, kInk);
-        if (ink && !inRun) runs.push_back({x, x});
-        if (ink) runs.back().second = x;
-        inRun = ink;
-    }
-    return runs;
-}
-
-// Row ranges of ink in columns [from, to] separated by empty rows.
-std::vector<std::pair<int, int>> InkRowRuns(const QImage& grey, int from, int to) {
-    std::vector<std::pair<int, int>> runs;
-    bool inRun = false;
-    for (int y = 0; y < grey.height(); ++y) {
-        const bool ink = LongestRunInRow(grey, y, from, to, kInk) > 0;
-        if (ink && !inRun) runs.push_back({y, y});
-        if (ink) runs.back().second = y;
-        inRun = ink;
-    }
-    return runs;
-}
-
 // The label before the amount, up to and including its colon, is erased
 // when nothing before the colon looks like a digit: the engine reads
 // Chinese characters as letters and digits glued to the amount ("小计:23.80"
@@ -287,14 +230,14 @@ std::vector<std::pair<int, int>> InkRowRuns(const QImage& grey, int from, int to
 // wider than high. Anything else stays for the text
 // rules to judge ("应收:12.50 实收:20.00", "7:50", "Total: 8.34").
 void EraseLabelBeforeColon(QImage& grey) {
-    const auto runs = InkColumnRuns(grey);
+    const auto runs = InkColumnRuns(grey, kInk);
     // Rows and height of the digits after a colon, the text read as the
     // number if the label goes.
     const auto isColon = [&](const std::pair<int, int>& run, std::pair<int, int> digits) {
         const int digitHeight = digits.second - digits.first + 1;
         const int tolerance = std::max(1, digitHeight / 10);
         if (digitHeight < 6 || (run.second - run.first + 1) * 3 > digitHeight) return false;
-        const auto dots = InkRowRuns(grey, run.first, run.second);
+        const auto dots = InkRowRuns(grey, run.first, run.second, kInk);
         if (dots.size() != 2) return false;
         for (const auto& [top, bottom] : dots) {
             if ((bottom - top + 1) * 3 > digitHeight || top < digits.first - tolerance ||

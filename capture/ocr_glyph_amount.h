@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <string>
+
+namespace tillora {
+
+// The amount in the cut text of a region (see CropOcrText), read glyph by
+// glyph against drawn templates (see GlyphTemplates), as a second opinion
+// beside the engine's. "0.00" unless the line ends in one number with a
+// point and two decimals whose every glyph is sure, set apart from what
+// stands before it: a label, a currency sign or nothing. A digit-like glyph
+// before it, a mark, or anything unsure gives "0.00".
+std::string GlyphAmount(const QImage& text);
+
+}  // namespace tillora

@@ -1,0 +1,123 @@
+#include "capture/ocr_glyph_shapes.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "capture/ocr_ink.h"
+
+namespace tillora {
+namespace {
+
+// Digits, the yuan sign, and letters of labels, some of them shaped like
+// digits (O 0, l 1, S 5, B 8, Z 2, g 9): a glyph near one of them is no
+// digit to be sure of.
+const char16_t kDrawn[] = u"0123456789\u00A5OolIiSBZgqTLAtaD";
+constexpr int kSizes[] = {11, 13, 16, 20, 26, 34};
+
+char CharacterOf(QChar c) {
+    return c == QChar(0x00A5) ? 'Y' : static_cast<char>(c.toLatin1());
+}
+
+// Each drawn character of one font, alone in a cell as wide as its size.
+void DrawFont(const QFont& font, std::vector<GlyphTemplate>& into) {
+    const QFontMetrics metrics(font);
+    const QString drawn = QString::fromUtf16(kDrawn);
+    const int cell = metrics.maxWidth() + font.pixelSize();
+    QImage picture(cell * static_cast<int>(drawn.size()), metrics.height() + 4,
+                   QImage::Format_Grayscale8);
+    picture.fill(255);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing, !(font.styleStrategy() & QFont::NoAntialias));
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (int i = 0; i < drawn.size(); ++i) {
+        painter.drawText(i * cell + font.pixelSize() / 2, 2 + metrics.ascent(), drawn.at(i));
+    }
+    painter.end();
+    for (int i = 0; i < drawn.size(); ++i) {
+        if (!metrics.inFont(drawn.at(i))) continue;
+        const QImage one = picture.copy(i * cell, 0, cell, picture.height());
+        const auto runs = InkColumnRuns(one, kInk);
+        if (runs.empty()) continue;
+        const int left = runs.front().first;
+        const int right = runs.back().second;
+        const auto [top, bottom] = InkRows(one, left, right, kInk);
+        into.push_back({CharacterOf(drawn.at(i)),
+                        ShapeOf(one, QRect(QPoint(left, top), QPoint(right, bottom)))});
+    }
+}
+
+std::vector<GlyphTemplate> DrawAll() {
+    std::vector<GlyphTemplate> all;
+    for (const QString& family : QFontDatabase::families(QFontDatabase::Latin)) {
+        if (QFontDatabase::isPrivateFamily(family)) continue;
+        for (const bool bold : {false, true}) {
+            for (const int size : kSizes) {
+                for (const bool smooth : {true, false}) {
+                    QFont font(family);
+                    font.setPixelSize(size);
+                    font.setBold(bold);
+                    font.setHintingPreference(QFont::PreferFullHinting);
+                    font.setStyleStrategy(
+                        smooth ? QFont::NoFontMerging
+                               : QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoAntialias));
+                    if (QFontInfo(font).family() != family) continue;
+                    DrawFont(font, all);
+                }
+            }
+        }
+    }
+    return all;
+}
+
+}  // namespace
+
+GlyphShape ShapeOf(const QImage& grey, const QRect& box) {
+    GlyphShape shape{};
+    if (box.isEmpty()) return shape;
+    QImage ink = grey.copy(box).convertToFormat(QImage::Format_Grayscale8);
+    ink.invertPixels();
+    const double scale = std::min(static_cast<double>(kShapeWidth) / box.width(),
+                                  static_cast<double>(kShapeHeight) / box.height());
+    const int width =
+        std::clamp(static_cast<int>(std::lround(box.width() * scale)), 1, kShapeWidth);
+    const int height =
+        std::clamp(static_cast<int>(std::lround(box.height() * scale)), 1, kShapeHeight);
+    const QImage scaled = ink.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_Grayscale8);
+    const int left = (kShapeWidth - width) / 2;
+    const int top = (kShapeHeight - height) / 2;
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = scaled.constScanLine(y);
+        std::copy_n(row, width, shape.begin() + (top + y) * kShapeWidth + left);
+    }
+    return shape;
+}
+
+int ShapeDistance(const GlyphShape& a, const GlyphShape& b) {
+    int sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const int d = int{a[i]} - int{b[i]};
+        sum += d * d;
+    }
+    return sum;
+}
+
+const std::vector<GlyphTemplate>& GlyphTemplates() {
+    // Fonts need a GUI application; without one there is nothing to draw.
+    static const std::vector<GlyphTemplate> none;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return none;
+    static std::once_flag drawn;
+    static std::vector<GlyphTemplate> templates;
+    std::call_once(drawn, [] { templates = DrawAll(); });
+    return templates;
+}
+
+}  // namespace tillora
