@@ -164,6 +164,10 @@ std::vector<std::string> TrailingDigitRuns(std::string_view text) {
         --start;
     }
     std::vector<std::string> runs;
+    // A digit before them is another number.
+    if (std::any_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start), IsDigit)) {
+        return runs;
+    }
     bool inRun = false;
     for (char c : text.substr(start)) {
         if (IsDigit(c) && !inRun) runs.emplace_back();

@@ -24,7 +24,7 @@ std::string OcrTextToAmount(std::string_view text);
 // The runs of digits of the number that ends a recognised line, split
 // wherever anything else (a point, a comma, a space) stands between them:
 // "合计 ¥24424 58" gives {"24424", "58"}; empty when the line ends in no
-// digit.
+// digit or another digit stands before them ("Ait 6960.84 Z957.99").
 std::vector<std::string> TrailingDigitRuns(std::string_view text);
 
 // Amount in fen of a read number: a plain decimal (ParseAmountCents) with

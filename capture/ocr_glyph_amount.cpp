@@ -216,7 +216,10 @@ std::string GlyphAmount(const QImage& text) {
     int digits = 0;
     for (--at; at >= 0; --at) {
         const Glyph& g = glyphs[static_cast<std::size_t>(at)];
-        if (!rows.DigitSized(g.box)) continue;
+        if (!rows.DigitSized(g.box)) {
+            if (CutTouchingDigits(g, rows)) return none;
+            continue;
+        }
         const Verdict verdict = Classify(g);
         if (!verdict.sure || !IsDigit(verdict.character) || verdict.letterSure) continue;
         if (++digits >= 2 || verdict.distance <= kClearDistancePerCell * kShapeCells) return none;

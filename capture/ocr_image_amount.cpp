@@ -127,23 +127,16 @@ GroupReading ReadGroup(const QImage& text, std::span<const OcrPreparation> ways,
     return group;
 }
 
-// The engine's own answer: the amount every reading of one group gives,
-// when no reading at all gives another number.
+// The engine's own answer, when the glyph reader has none: the amount
+// every reading of both groups gives. (One group alone was fooled by
+// small hard-edged text: "¥98141.11" read "¥95141.11" three times.)
 std::string EngineAmount(const GroupReading& plain, const GroupReading& softened) {
     std::vector<std::string> all = plain.amounts;
     all.insert(all.end(), softened.amounts.begin(), softened.amounts.end());
-    const auto number =
-        std::find_if(all.begin(), all.end(), [](const std::string& a) { return a != "0.00"; });
-    if (number == all.end() || TwoNumbers(all)) return "0.00";
-    const auto agrees = [&](const GroupReading& group, std::size_t size) {
-        return group.amounts.size() == size &&
-               std::all_of(group.amounts.begin(), group.amounts.end(),
-                           [&](const std::string& a) { return a == *number; });
-    };
-    return agrees(plain, std::size(kPlainReadings)) ||
-                   agrees(softened, std::size(kSoftenedReadings))
-               ? *number
-               : "0.00";
+    const bool unanimous =
+        all.size() == std::size(kPlainReadings) + std::size(kSoftenedReadings) &&
+        std::all_of(all.begin(), all.end(), [&](const std::string& a) { return a == all.front(); });
+    return unanimous ? all.front() : "0.00";
 }
 
 // Reads the region both ways at once, the softened group on the page's

@@ -223,12 +223,12 @@ bool ClearLeftEdge(QImage& grey) {
 }
 
 // The label before the amount, up to and including its colon, is erased
-// when nothing before the colon looks like a digit: the engine reads
-// Chinese characters as letters and digits glued to the amount ("小计:23.80"
-// as "\it:23.80" or "\t7:23.80"). A colon is a narrow column of two small
-// dots within the digits' rows; a digit is ink standing on their line, no
-// wider than high. Anything else stays for the text
-// rules to judge ("应收:12.50 实收:20.00", "7:50", "Total: 8.34").
+// when everything before the colon is clearly taller than the digits after
+// it (Chinese characters): the engine reads them as letters and digits
+// glued to the amount ("小计:23.80" as "\it:23.80" or "\t7:23.80"). A colon
+// is a narrow column of two small dots within the digits' rows. Anything
+// else before it (digits of another number, a Latin label) stays for the
+// text rules to judge ("合计 6960.84 找零:957.99", "7:50", "Total: 8.34").
 void EraseLabelBeforeColon(QImage& grey) {
     const auto runs = InkColumnRuns(grey, kInk);
     // Rows and height of the digits after a colon, the text read as the
@@ -247,22 +247,17 @@ void EraseLabelBeforeColon(QImage& grey) {
         }
         return (dots[1].first - dots[0].second) * 6 >= digitHeight;
     };
-    // Loosely: standing on the digits' line, of a digit's shape, in a font
-    // from half to two and a half times as large as theirs.
-    const auto isDigitLike = [&](const std::pair<int, int>& run, std::pair<int, int> digits) {
+    const auto isTaller = [&](const std::pair<int, int>& run, std::pair<int, int> digits) {
         const int digitHeight = digits.second - digits.first + 1;
-        const int tolerance = std::max(1, digitHeight / 10);
         const auto [top, bottom] = InkRows(grey, run.first, run.second, kInk);
-        const int height = bottom - top + 1;
-        return std::abs(bottom - digits.second) <= tolerance && height * 10 >= digitHeight * 5 &&
-               height * 10 <= digitHeight * 25 && run.second - run.first + 1 <= height;
+        return (bottom - top + 1) * 100 >= digitHeight * 110;
     };
     for (auto colon = runs.rbegin(); colon != runs.rend(); ++colon) {
         if (colon->second + 1 >= grey.width()) continue;
         const auto after = InkRows(grey, colon->second + 1, grey.width() - 1, kInk);
         if (!isColon(*colon, after)) continue;
         for (auto before = colon + 1; before != runs.rend(); ++before) {
-            if (isDigitLike(*before, after)) return;
+            if (!isTaller(*before, after)) return;
         }
         WhitenColumns(grey, 0, colon->second);
         return;
