@@ -198,6 +198,7 @@ int main(int argc, char** argv) {
         Dump(into, "check", tillora::test::OcrCheckCorpus());
         Dump(into, "varied", tillora::test::OcrVariedCorpus());
         Dump(into, "heldout", tillora::test::OcrHeldOutCorpus());
+        Dump(into, "bitmap", tillora::test::OcrBitmapCorpus());
         Dump(into, "attack", tillora::test::OcrAttackSet());
         return 0;
     }
@@ -213,6 +214,7 @@ int main(int argc, char** argv) {
         Run("glyphs, check corpus", tillora::test::OcrCheckCorpus(), dir, glyphs, listMisses);
         Run("glyphs, varied corpus", tillora::test::OcrVariedCorpus(), dir, glyphs, listMisses);
         Run("glyphs, held-out corpus", tillora::test::OcrHeldOutCorpus(), dir, glyphs, listMisses);
+        Run("glyphs, bitmap corpus", tillora::test::OcrBitmapCorpus(), dir, glyphs, listMisses);
         Run("glyphs, attack set", tillora::test::OcrAttackSet(), dir, glyphs, listMisses);
         return 0;
     }
@@ -227,6 +229,7 @@ int main(int argc, char** argv) {
     Run("prepared, check corpus", checkCorpus, dir, prepared, listMisses);
     Run("prepared, varied corpus", tillora::test::OcrVariedCorpus(), dir, prepared, listMisses);
     Run("prepared, held-out corpus", tillora::test::OcrHeldOutCorpus(), dir, prepared, listMisses);
+    Run("prepared, bitmap corpus", tillora::test::OcrBitmapCorpus(), dir, prepared, listMisses);
     Run("prepared, attack set", tillora::test::OcrAttackSet(), dir, prepared, listMisses);
     if (!app.arguments().contains("--no-plain")) {
         Run("plain recipe", corpus, dir, PlainRecipe, listMisses);

@@ -19,7 +19,7 @@ namespace {
 // digits (O 0, l 1, S 5, B 8, Z 2, g 9): a glyph near one of them is no
 // digit to be sure of.
 const char16_t kDrawn[] = u"0123456789\u00A5OolIiSBZgqTLAtaD";
-constexpr int kSizes[] = {11, 13, 16, 20, 26, 34};
+constexpr int kSizes[] = {8, 9, 10, 11, 12, 13, 16, 20, 26, 34};
 
 char CharacterOf(QChar c) {
     return c == QChar(0x00A5) ? 'Y' : static_cast<char>(c.toLatin1());
