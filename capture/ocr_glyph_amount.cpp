@@ -124,17 +124,27 @@ private:
     int tolerance_;
 };
 
-// Two digits drawn so close that their ink touches, cut where both halves
-// are digits read surely; nothing when no cut gives that.
-std::optional<std::pair<Glyph, Glyph>> CutTouchingDigits(const Glyph& glyph,
-                                                         const DigitRows& rows) {
+// Two digits drawn so close that their ink touches (or, if `signFirst`,
+// a yuan sign and a digit), cut where both halves are read surely; nothing
+// when no cut gives that.
+std::optional<std::pair<Glyph, Glyph>> CutTouchingDigits(const Glyph& glyph, const DigitRows& rows,
+                                                         bool signFirst = false) {
     // Narrower than this, it may be one wide digit or a yuan sign, and
     // halves of one glyph can look like two digits ("8" as "11").
     if (!rows.Spans(glyph.box) || glyph.box.width() < rows.Height()) return std::nullopt;
     std::optional<std::pair<Glyph, Glyph>> best;
     long long bestDistance = LLONG_MAX;
     const int margin = std::max(2, rows.Height() / 4);
+    // Touching glyphs meet in a thin joint: a cut through more ink than that
+    // would split one glyph's stroke.
+    const int joint = std::max(2, rows.Height() / 6);
     for (int x = glyph.box.left() + margin; x <= glyph.box.right() - margin; ++x) {
+        const int column = x - glyph.box.left();
+        int ink = 0;
+        for (int y = 0; y < glyph.image.height(); ++y) {
+            ink += IsInk(glyph.image.constScanLine(y)[column], kInk) ? 1 : 0;
+        }
+        if (ink > joint) continue;
         auto parts = CutGlyph(glyph, x);
         const auto whole = [&](const QRect& box) {
             return rows.DigitSized(box) && box.width() * 10 >= rows.Height() * 3;
@@ -142,9 +152,8 @@ std::optional<std::pair<Glyph, Glyph>> CutTouchingDigits(const Glyph& glyph,
         if (!whole(parts.first.box) || !whole(parts.second.box)) continue;
         const Verdict left = Classify(parts.first);
         const Verdict right = Classify(parts.second);
-        if (!left.sure || !right.sure || !IsDigit(left.character) || !IsDigit(right.character)) {
-            continue;
-        }
+        const bool leftFits = IsDigit(left.character) || (signFirst && left.character == 'Y');
+        if (!left.sure || !right.sure || !leftFits || !IsDigit(right.character)) continue;
         const long long distance = static_cast<long long>(left.distance) + right.distance;
         if (distance < bestDistance) {
             bestDistance = distance;
@@ -185,8 +194,8 @@ std::string GlyphAmount(const QImage& text) {
         const bool apart = right && (rightIsDigit && pitch2 > 0
                                          ? (right->Centre2() - g.Centre2()) * 100 > pitch2 * 130
                                          : gap * 10 > height * 6);
-        if (!apart && !(verdict.sure && IsDigit(verdict.character))) {
-            if (auto parts = CutTouchingDigits(g, rows)) {
+        if (gap * 10 <= height * 6 && !(verdict.sure && IsDigit(verdict.character))) {
+            if (auto parts = CutTouchingDigits(g, rows, true)) {
                 glyphs[static_cast<std::size_t>(at)] = std::move(parts->first);
                 glyphs.insert(glyphs.begin() + at + 1, std::move(parts->second));
                 at += 2;
@@ -202,10 +211,11 @@ std::string GlyphAmount(const QImage& text) {
             continue;
         }
         // The number ends here. What stands before it must be a label: a
-        // character taller than the digits, a colon, a yuan sign, or a
-        // letter set apart.
-        const bool label = rows.Taller(g.box) || rows.Colon(g) ||
-                           (verdict.sure && verdict.character == 'Y') ||
+        // character taller than the digits set apart by an empty column
+        // or more (ink run together may hide a digit), a colon, a yuan
+        // sign, or a letter set apart.
+        const bool label = (rows.Taller(g.box) && gap * 10 >= std::max(10, height)) ||
+                           rows.Colon(g) || (sized && verdict.sure && verdict.character == 'Y') ||
                            (verdict.letterSure && apart);
         if (!label) return none;
         break;

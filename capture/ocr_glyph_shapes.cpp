@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <tuple>
 
 #include "capture/ocr_ink.h"
 
@@ -61,19 +62,31 @@ std::vector<GlyphTemplate> DrawAll() {
         for (const bool bold : {false, true}) {
             for (const int size : kSizes) {
                 for (const bool smooth : {true, false}) {
-                    QFont font(family);
-                    font.setPixelSize(size);
-                    font.setBold(bold);
-                    font.setHintingPreference(QFont::PreferFullHinting);
-                    font.setStyleStrategy(
-                        smooth ? QFont::NoFontMerging
-                               : QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoAntialias));
-                    if (QFontInfo(font).family() != family) continue;
-                    DrawFont(font, all);
+                    for (const auto hinting :
+                         {QFont::PreferFullHinting, QFont::PreferDefaultHinting}) {
+                        QFont font(family);
+                        font.setPixelSize(size);
+                        font.setBold(bold);
+                        font.setHintingPreference(hinting);
+                        font.setStyleStrategy(smooth ? QFont::NoFontMerging
+                                                     : QFont::StyleStrategy(QFont::NoFontMerging |
+                                                                            QFont::NoAntialias));
+                        if (QFontInfo(font).family() != family) continue;
+                        DrawFont(font, all);
+                    }
                 }
             }
         }
     }
+    // Hinting and sizes often draw the same picture: one of each will do.
+    std::sort(all.begin(), all.end(), [](const GlyphTemplate& a, const GlyphTemplate& b) {
+        return std::tie(a.character, a.shape) < std::tie(b.character, b.shape);
+    });
+    all.erase(std::unique(all.begin(), all.end(),
+                          [](const GlyphTemplate& a, const GlyphTemplate& b) {
+                              return a.character == b.character && a.shape == b.shape;
+                          }),
+              all.end());
     return all;
 }
 
