@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
         const Reader glyphs = [](const std::string& path) {
             const tillora::OcrText text =
                 tillora::CropOcrText(QImage(QString::fromStdString(path)));
-            return text.doubtful ? std::string("0.00") : tillora::GlyphAmount(text.image);
+            return text.doubtful ? std::string("0.00") : tillora::ReadGlyphs(text.image).amount;
         };
         Run("glyphs, corpus", tillora::test::OcrCorpus(), dir, glyphs, listMisses);
         Run("glyphs, check corpus", tillora::test::OcrCheckCorpus(), dir, glyphs, listMisses);

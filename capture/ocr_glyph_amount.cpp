@@ -124,21 +124,27 @@ private:
     int tolerance_;
 };
 
-// Two digits drawn so close that their ink touches (or, if `signFirst`,
-// a yuan sign and a digit), cut where both halves are read surely; nothing
-// when no cut gives that.
-std::optional<std::pair<Glyph, Glyph>> CutTouchingDigits(const Glyph& glyph, const DigitRows& rows,
-                                                         bool signFirst = false) {
-    // Narrower than this, it may be one wide digit or a yuan sign, and
-    // halves of one glyph can look like two digits ("8" as "11").
-    if (!rows.Spans(glyph.box) || glyph.box.width() < rows.Height()) return std::nullopt;
-    std::optional<std::pair<Glyph, Glyph>> best;
-    long long bestDistance = LLONG_MAX;
-    const int margin = std::max(2, rows.Height() / 4);
+// Glyphs drawn so close that their ink touches: the last of them cut off
+// where both parts make sense. The last part is a digit read surely, or a
+// point or comma; the first a digit read surely (or, if `signFirst`, a yuan
+// sign), or, before a digit, ink wide enough to hold more glyphs, to be cut
+// again. Nothing when no cut does that.
+std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const DigitRows& rows,
+                                                     bool signFirst = false) {
+    const int height = rows.Height();
+    if (!rows.Spans(glyph.box) || glyph.box.width() * 10 < height * 8) return std::nullopt;
+    // Narrower than this, it may be one wide digit, and halves of one glyph
+    // can look like two digits ("8" as "11").
+    const bool twoDigitsWide = glyph.box.width() >= height;
     // Touching glyphs meet in a thin joint: a cut through more ink than that
     // would split one glyph's stroke.
-    const int joint = std::max(2, rows.Height() / 6);
-    for (int x = glyph.box.left() + margin; x <= glyph.box.right() - margin; ++x) {
+    const int joint = std::max(2, height / 3);
+    const auto whole = [&](const QRect& box) {
+        return rows.DigitSized(box) && box.width() * 10 >= height * 3;
+    };
+    std::optional<std::pair<Glyph, Glyph>> best;
+    long long bestScore = LLONG_MAX;
+    for (int x = glyph.box.left() + std::max(2, height * 3 / 10); x <= glyph.box.right(); ++x) {
         const int column = x - glyph.box.left();
         int ink = 0;
         for (int y = 0; y < glyph.image.height(); ++y) {
@@ -146,34 +152,74 @@ std::optional<std::pair<Glyph, Glyph>> CutTouchingDigits(const Glyph& glyph, con
         }
         if (ink > joint) continue;
         auto parts = CutGlyph(glyph, x);
-        const auto whole = [&](const QRect& box) {
-            return rows.DigitSized(box) && box.width() * 10 >= rows.Height() * 3;
-        };
-        if (!whole(parts.first.box) || !whole(parts.second.box)) continue;
-        const Verdict left = Classify(parts.first);
-        const Verdict right = Classify(parts.second);
-        const bool leftFits = IsDigit(left.character) || (signFirst && left.character == 'Y');
-        if (!left.sure || !right.sure || !leftFits || !IsDigit(right.character)) continue;
-        const long long distance = static_cast<long long>(left.distance) + right.distance;
-        if (distance < bestDistance) {
-            bestDistance = distance;
+        if (parts.first.box.isEmpty() || parts.second.box.isEmpty()) continue;
+        long long score = 0;
+        bool lastIsDigit = false;
+        if (rows.Mark(parts.second.box)) {
+            score = 0;
+        } else if (whole(parts.second.box) && twoDigitsWide) {
+            const Verdict last = Classify(parts.second);
+            if (!last.sure || !IsDigit(last.character)) continue;
+            score = last.distance;
+            lastIsDigit = true;
+        } else {
+            continue;
+        }
+        if (whole(parts.first.box)) {
+            const Verdict first = Classify(parts.first);
+            const bool fits = IsDigit(first.character) || (signFirst && first.character == 'Y');
+            if (!first.sure || !fits) continue;
+            score += first.distance;
+        } else if (lastIsDigit && rows.Spans(parts.first.box) &&
+                   parts.first.box.width() * 10 >= height * 8) {
+            score += INT_MAX;  // a cut into two whole glyphs is likelier
+        } else {
+            continue;
+        }
+        if (score < bestScore) {
+            bestScore = score;
             best = std::move(parts);
         }
     }
     return best;
 }
 
+// The glyphs drawn again on white, on their rows, a third of a digit's
+// height apart.
+QImage Spaced(const std::vector<Glyph>& glyphs, const QRect& last) {
+    const int spacing = std::max(2, last.height() / 3);
+    int width = 0;
+    int bottom = last.bottom();
+    for (const Glyph& g : glyphs) {
+        width += g.box.width() + spacing;
+        bottom = std::max(bottom, g.box.bottom());
+    }
+    QImage spaced(width - spacing, bottom - last.top() + 1, QImage::Format_Grayscale8);
+    spaced.fill(255);
+    int x = 0;
+    for (const Glyph& g : glyphs) {
+        for (int y = 0; y < g.image.height(); ++y) {
+            const int row = g.box.top() - last.top() + y;
+            if (row < 0 || row >= spaced.height()) continue;
+            std::copy_n(g.image.constScanLine(y), g.image.width(), spaced.scanLine(row) + x);
+        }
+        x += g.box.width() + spacing;
+    }
+    return spaced;
+}
+
 }  // namespace
 
-std::string GlyphAmount(const QImage& text) {
-    const std::string none = "0.00";
+GlyphReading ReadGlyphs(const QImage& text) {
+    const GlyphReading none;
     if (text.isNull()) return none;
     std::vector<Glyph> glyphs = SplitIntoGlyphs(text);
     if (glyphs.empty() || glyphs.back().box.height() < kMinDigitHeight) return none;
     const DigitRows rows(glyphs.back().box);
     const int height = rows.Height();
     std::string number;
-    int pitch2 = 0;  // twice the distance between centres of neighbouring digits
+    std::vector<Glyph> shown;  // the number's glyphs, right to left
+    int pitch2 = 0;            // twice the distance between centres of neighbouring digits
     std::optional<Glyph> right;
     bool rightIsDigit = false;
     int at = static_cast<int>(glyphs.size()) - 1;
@@ -184,6 +230,7 @@ std::string GlyphAmount(const QImage& text) {
             // A mark set apart is no separator of this number.
             if (!right || gap * 10 > height * 6) return none;
             number.insert(number.begin(), rows.Comma(g.box) ? ',' : '.');
+            shown.push_back(g);
             right = g;
             rightIsDigit = false;
             continue;
@@ -195,7 +242,7 @@ std::string GlyphAmount(const QImage& text) {
                                          ? (right->Centre2() - g.Centre2()) * 100 > pitch2 * 130
                                          : gap * 10 > height * 6);
         if (gap * 10 <= height * 6 && !(verdict.sure && IsDigit(verdict.character))) {
-            if (auto parts = CutTouchingDigits(g, rows, true)) {
+            if (auto parts = PeelLastGlyph(g, rows, true)) {
                 glyphs[static_cast<std::size_t>(at)] = std::move(parts->first);
                 glyphs.insert(glyphs.begin() + at + 1, std::move(parts->second));
                 at += 2;
@@ -206,6 +253,7 @@ std::string GlyphAmount(const QImage& text) {
             // The decimals, always side by side, give the pitch.
             if (rightIsDigit && pitch2 == 0) pitch2 = right->Centre2() - g.Centre2();
             number.insert(number.begin(), verdict.character);
+            shown.push_back(g);
             right = g;
             rightIsDigit = true;
             continue;
@@ -227,7 +275,7 @@ std::string GlyphAmount(const QImage& text) {
     for (--at; at >= 0; --at) {
         const Glyph& g = glyphs[static_cast<std::size_t>(at)];
         if (!rows.DigitSized(g.box)) {
-            if (CutTouchingDigits(g, rows)) return none;
+            if (PeelLastGlyph(g, rows)) return none;
             continue;
         }
         const Verdict verdict = Classify(g);
@@ -235,7 +283,7 @@ std::string GlyphAmount(const QImage& text) {
         if (++digits >= 2 || verdict.distance <= kClearDistancePerCell * kShapeCells) return none;
     }
     if (!WellFormed(number)) return none;
-    return OcrTextToAmount(number);
+    return {OcrTextToAmount(number), Spaced({shown.rbegin(), shown.rend()}, glyphs.back().box)};
 }
 
 }  // namespace tillora

@@ -11,6 +11,13 @@ namespace tillora {
 // point and two decimals whose every glyph is sure, set apart from what
 // stands before it: a label, a currency sign or nothing. A digit-like glyph
 // before it, a mark, or anything unsure gives "0.00".
-std::string GlyphAmount(const QImage& text);
+struct GlyphReading {
+    std::string amount = "0.00";
+    // The number's glyphs drawn again apart from one another (null without
+    // an amount): the engine reads them better than small hard-edged text
+    // run close together.
+    QImage spaced;
+};
+GlyphReading ReadGlyphs(const QImage& text);
 
 }  // namespace tillora

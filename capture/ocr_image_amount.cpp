@@ -35,6 +35,10 @@ constexpr OcrPreparation kPlainReadings[] = {{20, true}, {18, false}, {16, true}
 constexpr OcrPreparation kSoftenedReadings[] = {
     {40, false, false, 2}, {40, true, false, 2}, {32, false, false, 3}};
 
+// The glyph reader's number drawn apart, read when the region itself did
+// not confirm it.
+constexpr OcrPreparation kSpacedReadings[] = {{40, false, false, 2}, {24, true}};
+
 QString FromPath(const std::string& path) {
     return QString::fromStdString(path);
 }
@@ -156,7 +160,8 @@ Reading ReadRegion(const QImage& region, TesseractPage& page) {
     reading.first =
         page.Recognize(dataPath, kLanguage, FrameOcrText(text.image, kPlainReadings[0]));
     if (reading.first.status != "OK" || IsBlankText(reading.first.text)) return reading;
-    Tally tally(GlyphAmount(text.image));
+    const GlyphReading glyphs = ReadGlyphs(text.image);
+    Tally tally(glyphs.amount);
     TesseractPage& partner = page.Partner();
     auto softened = std::async(std::launch::async, [&] {
         return ReadGroup(text.image, kSoftenedReadings, partner, dataPath, tally);
@@ -170,6 +175,15 @@ Reading ReadRegion(const QImage& region, TesseractPage& page) {
         return reading;
     }
     if (tally.glyphs != "0.00") {
+        if (!tally.confirmed) {
+            // Small hard-edged text run together fools the engine; the
+            // glyphs drawn apart may not.
+            GroupReading spaced = ReadGroup(glyphs.spaced, kSpacedReadings, page, dataPath, tally);
+            if (!spaced.failure.empty()) {
+                reading.first = {spaced.failure, "", {}};
+                return reading;
+            }
+        }
         if (tally.confirmed) reading.amount = tally.glyphs;
     } else {
         reading.amount = EngineAmount(plain, other);
