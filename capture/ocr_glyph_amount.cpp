@@ -127,8 +127,8 @@ private:
 // Glyphs drawn so close that their ink touches: the last of them cut off
 // where both parts make sense. The last part is a digit read surely, or a
 // point or comma; the first a digit read surely (or, if `signFirst`, a yuan
-// sign), or, before a digit, ink wide enough to hold more glyphs, to be cut
-// again. Nothing when no cut does that.
+// sign), or, before a digit, a point or comma or ink wide enough to hold
+// more glyphs, to be cut again. Nothing when no cut does that.
 std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const DigitRows& rows,
                                                      bool signFirst = false) {
     const int height = rows.Height();
@@ -157,7 +157,7 @@ std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const D
         bool lastIsDigit = false;
         if (rows.Mark(parts.second.box)) {
             score = 0;
-        } else if (whole(parts.second.box) && twoDigitsWide) {
+        } else if (whole(parts.second.box)) {
             const Verdict last = Classify(parts.second);
             if (!last.sure || !IsDigit(last.character)) continue;
             score = last.distance;
@@ -165,7 +165,11 @@ std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const D
         } else {
             continue;
         }
-        if (whole(parts.first.box)) {
+        if (lastIsDigit && rows.Mark(parts.first.box)) {
+            // A point touching the digit after it.
+        } else if (!twoDigitsWide && lastIsDigit) {
+            continue;
+        } else if (whole(parts.first.box)) {
             const Verdict first = Classify(parts.first);
             const bool fits = IsDigit(first.character) || (signFirst && first.character == 'Y');
             if (!first.sure || !fits) continue;
