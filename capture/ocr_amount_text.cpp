@@ -1,6 +1,7 @@
 #include "capture/ocr_amount_text.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "util/amount_text.h"
 
@@ -164,8 +165,11 @@ std::vector<std::string> TrailingDigitRuns(std::string_view text) {
         --start;
     }
     std::vector<std::string> runs;
-    // A digit before them is another number.
-    if (std::any_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start), IsDigit)) {
+    // A digit before them is another number, and so are digits glued to a
+    // letter before them ("x2 36.80").
+    const bool glued = start > 0 && std::isalpha(static_cast<unsigned char>(text[start - 1]));
+    if (glued ||
+        std::any_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start), IsDigit)) {
         return runs;
     }
     bool inRun = false;

@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <mutex>
+#include <set>
+#include <thread>
 #include <tuple>
 
 #include "capture/ocr_ink.h"
@@ -21,6 +24,9 @@ namespace {
 // digit to be sure of.
 const char16_t kDrawn[] = u"0123456789\u00A5OolIiSBZgqTLAtaD";
 constexpr int kSizes[] = {8, 9, 10, 11, 12, 13, 16, 20, 26, 34};
+constexpr int kMaxHintedSize = 16;
+constexpr int kFingerprintSize = 20;
+constexpr unsigned kMaxDrawingThreads = 4;
 
 char CharacterOf(QChar c) {
     return c == QChar(0x00A5) ? 'Y' : static_cast<char>(c.toLatin1());
@@ -55,28 +61,76 @@ void DrawFont(const QFont& font, std::vector<GlyphTemplate>& into) {
     }
 }
 
-std::vector<GlyphTemplate> DrawAll() {
-    std::vector<GlyphTemplate> all;
-    for (const QString& family : QFontDatabase::families(QFontDatabase::Latin)) {
-        if (QFontDatabase::isPrivateFamily(family)) continue;
-        for (const bool bold : {false, true}) {
-            for (const int size : kSizes) {
-                for (const bool smooth : {true, false}) {
-                    for (const auto hinting :
-                         {QFont::PreferFullHinting, QFont::PreferDefaultHinting}) {
-                        QFont font(family);
-                        font.setPixelSize(size);
-                        font.setBold(bold);
-                        font.setHintingPreference(hinting);
-                        font.setStyleStrategy(smooth ? QFont::NoFontMerging
-                                                     : QFont::StyleStrategy(QFont::NoFontMerging |
-                                                                            QFont::NoAntialias));
-                        if (QFontInfo(font).family() != family) continue;
-                        DrawFont(font, all);
-                    }
+// Every drawn character of one family.
+std::vector<GlyphTemplate> DrawFamily(const QString& family) {
+    std::vector<GlyphTemplate> drawn;
+    for (const bool bold : {false, true}) {
+        for (const int size : kSizes) {
+            for (const bool smooth : {true, false}) {
+                for (const auto hinting : {QFont::PreferFullHinting, QFont::PreferDefaultHinting}) {
+                    // Hinting shapes only small text.
+                    if (hinting == QFont::PreferDefaultHinting && size > kMaxHintedSize) continue;
+                    QFont font(family);
+                    font.setPixelSize(size);
+                    font.setBold(bold);
+                    font.setHintingPreference(hinting);
+                    font.setStyleStrategy(
+                        smooth ? QFont::NoFontMerging
+                               : QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoAntialias));
+                    if (QFontInfo(font).family() != family) continue;
+                    DrawFont(font, drawn);
                 }
             }
         }
+    }
+    return drawn;
+}
+
+// The drawn digits of a family, to tell families with the same ones.
+QByteArray Fingerprint(const QString& family) {
+    QFont font(family);
+    font.setPixelSize(kFingerprintSize);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    const QFontMetrics metrics(font);
+    const QString digits = QStringLiteral("0123456789");
+    QImage picture(metrics.horizontalAdvance(digits) + 2, metrics.height(),
+                   QImage::Format_Grayscale8);
+    picture.fill(255);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.drawText(1, metrics.ascent(), digits);
+    painter.end();
+    return QByteArray(reinterpret_cast<const char*>(picture.constBits()),
+                      static_cast<qsizetype>(picture.sizeInBytes()));
+}
+
+// The families drawn on a few threads at once: there are many.
+std::vector<GlyphTemplate> DrawAll() {
+    QStringList families;
+    std::set<QByteArray> seen;
+    for (const QString& family : QFontDatabase::families(QFontDatabase::Latin)) {
+        if (QFontDatabase::isPrivateFamily(family)) continue;
+        // Families that share their Latin glyphs (a CJK font for each
+        // region) are drawn once.
+        if (seen.insert(Fingerprint(family)).second) families.append(family);
+    }
+    const int threads =
+        static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, kMaxDrawingThreads));
+    std::vector<std::future<std::vector<GlyphTemplate>>> parts;
+    for (int t = 0; t < threads; ++t) {
+        parts.push_back(std::async(std::launch::async, [&families, t, threads] {
+            std::vector<GlyphTemplate> drawn;
+            for (qsizetype f = t; f < families.size(); f += threads) {
+                std::vector<GlyphTemplate> one = DrawFamily(families.at(f));
+                drawn.insert(drawn.end(), one.begin(), one.end());
+            }
+            return drawn;
+        }));
+    }
+    std::vector<GlyphTemplate> all;
+    for (auto& part : parts) {
+        std::vector<GlyphTemplate> drawn = part.get();
+        all.insert(all.end(), drawn.begin(), drawn.end());
     }
     // Hinting and sizes often draw the same picture: one of each will do.
     std::sort(all.begin(), all.end(), [](const GlyphTemplate& a, const GlyphTemplate& b) {
