@@ -23,6 +23,8 @@ constexpr int kMinMarginPercent = 135;
 // Farther than this (per cell, squared grey) from every template is no
 // character drawn by any font of this machine.
 constexpr int kMaxDistancePerCell = 90 * 90;
+// Farther than this from its template, a digit is only loosely alike.
+constexpr int kCloseDistancePerCell = 38 * 38;
 // Nearer than this to a digit, a glyph is clearly one.
 constexpr int kClearDistancePerCell = 45 * 45;
 constexpr int kShapeCells = kShapeWidth * kShapeHeight;
@@ -223,6 +225,7 @@ GlyphReading ReadGlyphs(const QImage& text) {
     const int height = rows.Height();
     std::string number;
     std::vector<Glyph> shown;  // the number's glyphs, right to left
+    std::vector<bool> loose;   // per character of `number`
     int pitch2 = 0;            // twice the distance between centres of neighbouring digits
     std::optional<Glyph> right;
     bool rightIsDigit = false;
@@ -234,6 +237,7 @@ GlyphReading ReadGlyphs(const QImage& text) {
             // A mark set apart is no separator of this number.
             if (!right || gap * 10 > height * 6) return none;
             number.insert(number.begin(), rows.Comma(g.box) ? ',' : '.');
+            loose.insert(loose.begin(), false);
             shown.push_back(g);
             right = g;
             rightIsDigit = false;
@@ -257,6 +261,7 @@ GlyphReading ReadGlyphs(const QImage& text) {
             // The decimals, always side by side, give the pitch.
             if (rightIsDigit && pitch2 == 0) pitch2 = right->Centre2() - g.Centre2();
             number.insert(number.begin(), verdict.character);
+            loose.insert(loose.begin(), verdict.distance > kCloseDistancePerCell * kShapeCells);
             shown.push_back(g);
             right = g;
             rightIsDigit = true;
@@ -287,7 +292,13 @@ GlyphReading ReadGlyphs(const QImage& text) {
         if (++digits >= 2 || verdict.distance <= kClearDistancePerCell * kShapeCells) return none;
     }
     if (!WellFormed(number)) return none;
-    return {OcrTextToAmount(number), Spaced({shown.rbegin(), shown.rend()}, glyphs.back().box)};
+    // The amount is the number without its thousands separators.
+    for (std::size_t i = number.size(); i-- > 0;) {
+        if (number[i] == ',') loose.erase(loose.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    const std::string amount = OcrTextToAmount(number);
+    if (amount == "0.00" || amount.size() != loose.size()) return none;
+    return {amount, Spaced({shown.rbegin(), shown.rend()}, glyphs.back().box), loose};
 }
 
 }  // namespace tillora

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <string>
+#include <vector>
 
 namespace tillora {
 
@@ -17,6 +18,9 @@ struct GlyphReading {
     // an amount): the engine reads them better than small hard-edged text
     // run close together.
     QImage spaced;
+    // Per character of `amount`: a digit only loosely like its template.
+    // An engine reading with another digit there wins the doubt.
+    std::vector<bool> loose;
 };
 GlyphReading ReadGlyphs(const QImage& text);
 

@@ -149,21 +149,40 @@ std::vector<GlyphTemplate> DrawAll() {
 GlyphShape ShapeOf(const QImage& grey, const QRect& box) {
     GlyphShape shape{};
     if (box.isEmpty()) return shape;
-    QImage ink = grey.copy(box).convertToFormat(QImage::Format_Grayscale8);
-    ink.invertPixels();
     const double scale = std::min(static_cast<double>(kShapeWidth) / box.width(),
                                   static_cast<double>(kShapeHeight) / box.height());
     const int width =
         std::clamp(static_cast<int>(std::lround(box.width() * scale)), 1, kShapeWidth);
     const int height =
         std::clamp(static_cast<int>(std::lround(box.height() * scale)), 1, kShapeHeight);
-    const QImage scaled = ink.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_Grayscale8);
+    // Each cell the mean ink of the part of the box it covers, so that
+    // text with its pixels doubled has the shape of the text itself.
+    const QImage source = grey.convertToFormat(QImage::Format_Grayscale8);
+    const double cellWidth = static_cast<double>(box.width()) / width;
+    const double cellHeight = static_cast<double>(box.height()) / height;
+    const auto covered = [](double from, double to, int pixel) {
+        return std::max(0.0,
+                        std::min(to, pixel + 1.0) - std::max(from, static_cast<double>(pixel)));
+    };
     const int left = (kShapeWidth - width) / 2;
     const int top = (kShapeHeight - height) / 2;
-    for (int y = 0; y < height; ++y) {
-        const uchar* row = scaled.constScanLine(y);
-        std::copy_n(row, width, shape.begin() + (top + y) * kShapeWidth + left);
+    for (int cy = 0; cy < height; ++cy) {
+        const double y0 = cy * cellHeight;
+        const double y1 = y0 + cellHeight;
+        for (int cx = 0; cx < width; ++cx) {
+            const double x0 = cx * cellWidth;
+            const double x1 = x0 + cellWidth;
+            double sum = 0;
+            for (int y = static_cast<int>(y0); y < y1 && y < box.height(); ++y) {
+                const uchar* row = source.constScanLine(box.top() + y) + box.left();
+                const double wy = covered(y0, y1, y);
+                for (int x = static_cast<int>(x0); x < x1 && x < box.width(); ++x) {
+                    sum += wy * covered(x0, x1, x) * (255 - row[x]);
+                }
+            }
+            shape[static_cast<std::size_t>((top + cy) * kShapeWidth + left + cx)] =
+                static_cast<std::uint8_t>(std::lround(sum / (cellWidth * cellHeight)));
+        }
     }
     return shape;
 }

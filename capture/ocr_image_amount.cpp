@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <future>
 #include <optional>
 #include <span>
@@ -88,9 +89,11 @@ bool TwoNumbers(const std::vector<std::string>& amounts) {
 // What the readings of both groups know so far, shared between their
 // threads: reading stops once the answer cannot change.
 struct Tally {
-    explicit Tally(std::string read) : glyphs(std::move(read)) {}
-    const std::string glyphs;  // the glyph reader's amount, "0.00" for none
+    explicit Tally(const GlyphReading& read) : glyphs(read.amount), loose(read.loose) {}
+    const std::string glyphs;       // the glyph reader's amount, "0.00" for none
+    const std::vector<bool> loose;  // its digits only loosely like their templates
     std::atomic<bool> confirmed = false;
+    std::atomic<bool> overruled = false;
     std::atomic<bool> stop = false;
 };
 
@@ -102,6 +105,23 @@ bool Confirms(const OcrPass& pass, const std::string& glyphs) {
     if (glyphs == "0.00" || !DigitsCertain(pass)) return false;
     return OcrTextToAmount(pass.text) == glyphs ||
            TrailingDigitRuns(pass.text) == TrailingDigitRuns(glyphs);
+}
+
+// A reading sure of its digits that differs from the glyph reader's amount
+// only where the glyph reader's digit was loosely like its template (a 7
+// of 12 px read as a 1).
+bool OverrulesLooseDigit(const std::string& amount, const Tally& tally) {
+    if (amount == "0.00" || tally.glyphs == "0.00" || amount.size() != tally.glyphs.size() ||
+        tally.loose.size() != amount.size()) {
+        return false;
+    }
+    bool differs = false;
+    for (std::size_t at = 0; at < amount.size(); ++at) {
+        if (amount[at] == tally.glyphs[at]) continue;
+        if (!tally.loose[at]) return false;
+        differs = true;
+    }
+    return differs;
 }
 
 // Reads `ways` in turn; stops on a failure, once the glyph reader's amount
@@ -121,9 +141,15 @@ GroupReading ReadGroup(const QImage& text, std::span<const OcrPreparation> ways,
             break;
         }
         group.amounts.push_back(AmountOf(pass));
-        if (Confirms(pass, tally.glyphs)) {
-            tally.confirmed = true;
+        if (OverrulesLooseDigit(group.amounts.back(), tally)) {
+            tally.overruled = true;
             tally.stop = true;
+        } else if (Confirms(pass, tally.glyphs)) {
+            tally.confirmed = true;
+            // Readings that might overrule a loose digit are still to come.
+            if (std::none_of(tally.loose.begin(), tally.loose.end(), std::identity())) {
+                tally.stop = true;
+            }
         } else if (tally.glyphs == "0.00" && TwoNumbers(group.amounts)) {
             tally.stop = true;
         }
@@ -161,7 +187,7 @@ Reading ReadRegion(const QImage& region, TesseractPage& page) {
         page.Recognize(dataPath, kLanguage, FrameOcrText(text.image, kPlainReadings[0]));
     if (reading.first.status != "OK" || IsBlankText(reading.first.text)) return reading;
     const GlyphReading glyphs = ReadGlyphs(text.image);
-    Tally tally(glyphs.amount);
+    Tally tally(glyphs);
     TesseractPage& partner = page.Partner();
     auto softened = std::async(std::launch::async, [&] {
         return ReadGroup(text.image, kSoftenedReadings, partner, dataPath, tally);
@@ -175,7 +201,7 @@ Reading ReadRegion(const QImage& region, TesseractPage& page) {
         return reading;
     }
     if (tally.glyphs != "0.00") {
-        if (!tally.confirmed) {
+        if (!tally.confirmed && !tally.overruled) {
             // Small hard-edged text run together fools the engine; the
             // glyphs drawn apart may not.
             GroupReading spaced = ReadGroup(glyphs.spaced, kSpacedReadings, page, dataPath, tally);
@@ -184,7 +210,7 @@ Reading ReadRegion(const QImage& region, TesseractPage& page) {
                 return reading;
             }
         }
-        if (tally.confirmed) reading.amount = tally.glyphs;
+        if (tally.confirmed && !tally.overruled) reading.amount = tally.glyphs;
     } else {
         reading.amount = EngineAmount(plain, other);
     }
