@@ -198,11 +198,29 @@ bool LabelCharacter(const QImage& grey, int from, int to, std::pair<int, int> di
            (width >= digitHeight && height >= digitHeight + 2 && height * 10 >= digitHeight * 11);
 }
 
+// Ink in columns [from, to] that is a colon (or what the edge left of
+// one): two small dots one above the other within the digits' rows, in
+// columns narrower than half a digit. No piece of a digit is that.
+bool ColonDots(const QImage& grey, int from, int to, std::pair<int, int> digits) {
+    const auto [digitTop, digitBottom] = digits;
+    const int digitHeight = digitBottom - digitTop + 1;
+    const int tolerance = std::max(1, digitHeight / 10);
+    const auto dots = InkRowRuns(grey, from, to, kInk);
+    if (digitHeight < 6 || (to - from + 1) * 2 > digitHeight || dots.size() != 2) return false;
+    for (const auto& [top, bottom] : dots) {
+        if ((bottom - top + 1) * 10 > digitHeight * 3 || top < digitTop - tolerance ||
+            bottom > digitBottom + tolerance) {
+            return false;
+        }
+    }
+    return (dots[1].first - dots[0].second) * 4 >= digitHeight;
+}
+
 // Ink cut by the left edge may be the first digit of a total grown past the
 // region ("512.50" read as 12.50 or 312.50). It is let go only when it is a
-// piece of a label character, or the character right after it is a whole
-// label character: no digit stands beside one within a number. Then it is
-// erased. False when the amount may not be wholly in the region.
+// piece of a label character or a colon, or the character right after it is
+// a whole label character: no digit stands beside one within a number. Then
+// it is erased. False when the amount may not be wholly in the region.
 bool ClearLeftEdge(QImage& grey) {
     const int width = grey.width();
     int end = 0;
@@ -214,7 +232,7 @@ bool ClearLeftEdge(QImage& grey) {
     while (next < width && !ColumnHasInk(grey, next, kInk)) ++next;
     int nextEnd = next;
     while (nextEnd < width && ColumnHasInk(grey, nextEnd, kInk)) ++nextEnd;
-    if (!LabelPiece(grey, 0, end - 1, digits) &&
+    if (!LabelPiece(grey, 0, end - 1, digits) && !ColonDots(grey, 0, end - 1, digits) &&
         (nextEnd >= width || !LabelCharacter(grey, next, nextEnd - 1, digits))) {
         return false;
     }
