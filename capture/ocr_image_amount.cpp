@@ -124,9 +124,10 @@ bool OverrulesLooseDigit(const std::string& amount, const Tally& tally) {
     return differs;
 }
 
-// Reads `ways` in turn; stops on a failure, once the glyph reader's amount
-// is confirmed, when (without one) its own readings give two numbers, or
-// when the other group says so.
+// Reads `ways` in turn; stops on a failure, once a reading overrules the
+// glyph reader's amount, once one confirms it (unless a loose digit may
+// still be overruled), when (without one) its own readings give two
+// numbers, or when the other group says so.
 GroupReading ReadGroup(const QImage& text, std::span<const OcrPreparation> ways,
                        TesseractPage& page, const std::string& dataPath, Tally& tally,
                        std::optional<OcrPass> first = std::nullopt) {
@@ -172,8 +173,9 @@ std::string EngineAmount(const GroupReading& plain, const GroupReading& softened
 // Reads the region both ways at once, the softened group on the page's
 // partner engine on a thread of its own, so a tick takes about as long as
 // one group, beside the glyph reader. When the glyph reader is sure of an
-// amount, it counts once a reading of the engine gives the same; the
-// engine's readings alone count as before.
+// amount, it counts once a reading of the engine gives the same digits and
+// no reading gives another digit where a glyph was only loosely like its
+// template. Without a glyph amount, every reading must give the same.
 Reading ReadRegion(const QImage& region, TesseractPage& page) {
     Reading reading;
     const OcrText text = CropOcrText(region);
