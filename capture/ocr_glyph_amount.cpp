@@ -117,7 +117,13 @@ public:
                    return (dot.second - dot.first + 1) * 10 <= height_ * 4;
                });
     }
-    bool Taller(const QRect& box) const { return box.height() * 100 >= height_ * 112; }
+    // A character of a label: clearly taller than the digits, or taller
+    // and wider than one (a Chinese character). A digit drawn a little
+    // taller ("3" of a small bitmap face) is neither.
+    bool LabelSized(const QRect& box) const {
+        return box.height() * 100 >= height_ * 125 ||
+               (box.height() * 100 >= height_ * 112 && box.width() * 10 >= height_ * 9);
+    }
 
 private:
     int top_;
@@ -271,7 +277,7 @@ GlyphReading ReadGlyphs(const QImage& text) {
         // character taller than the digits set apart by an empty column
         // or more (ink run together may hide a digit), a colon, a yuan
         // sign, or a letter set apart.
-        const bool label = (rows.Taller(g.box) && gap * 10 >= std::max(10, height)) ||
+        const bool label = (rows.LabelSized(g.box) && gap * 10 >= std::max(10, height)) ||
                            rows.Colon(g) || (sized && verdict.sure && verdict.character == 'Y') ||
                            (verdict.letterSure && apart);
         if (!label) return none;

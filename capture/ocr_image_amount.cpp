@@ -36,6 +36,9 @@ constexpr OcrPreparation kPlainReadings[] = {{20, true}, {18, false}, {16, true}
 constexpr OcrPreparation kSoftenedReadings[] = {
     {40, false, false, 2}, {40, true, false, 2}, {32, false, false, 3}};
 
+// Softened this much, a reading may confirm the glyph reader but not
+// overrule it.
+constexpr int kBlurringRadius = 3;
 // The glyph reader's number drawn apart, read when the region itself did
 // not confirm it.
 constexpr OcrPreparation kSpacedReadings[] = {{40, false, false, 2}, {24, true}};
@@ -142,7 +145,10 @@ GroupReading ReadGroup(const QImage& text, std::span<const OcrPreparation> ways,
             break;
         }
         group.amounts.push_back(AmountOf(pass));
-        if (OverrulesLooseDigit(group.amounts.back(), tally)) {
+        // A picture blurred hard closes small holes and bars ("0" read as
+        // "6" or "8"): its other digits are no evidence against the glyphs.
+        if (how.softenRadius < kBlurringRadius &&
+            OverrulesLooseDigit(group.amounts.back(), tally)) {
             tally.overruled = true;
             tally.stop = true;
         } else if (Confirms(pass, tally.glyphs)) {
