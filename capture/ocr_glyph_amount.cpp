@@ -118,11 +118,14 @@ public:
                });
     }
     // A character of a label: clearly taller than the digits, or taller
-    // and wider than one (a Chinese character). A digit drawn a little
-    // taller ("3" of a small bitmap face) is neither.
+    // and reaching below their line or wider than one (a Chinese
+    // character). A digit drawn a little taller on their line ("3" of a
+    // small bitmap face) is neither.
     bool LabelSized(const QRect& box) const {
         return box.height() * 100 >= height_ * 125 ||
-               (box.height() * 100 >= height_ * 112 && box.width() * 10 >= height_ * 9);
+               (box.height() * 100 >= height_ * 112 &&
+                (box.width() * 10 >= height_ * 9 ||
+                 box.bottom() >= bottom_ + std::max(1, height_ / 10)));
     }
 
 private:

@@ -113,6 +113,31 @@ TEST(GlyphAmountTest, RefusesLinesWithoutOneClearAmount) {
     for (const Line& line : lines) EXPECT_EQ(Read(line), "0.00") << line.shown;
 }
 
+// Leading digits drawn a little taller than the rest, on the same line, are
+// no label to drop: "139.22" never reads 9.22.
+TEST(GlyphAmountTest, TallerDigitsOnTheLineAreNoLabel) {
+    for (const int tallerPixels : {26, 29}) {
+        QImage image(140, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        QFont taller("DejaVu Sans");
+        taller.setPixelSize(tallerPixels);
+        painter.setFont(taller);
+        painter.drawText(6, 32, "13");
+        const int after = 6 + QFontMetrics(taller).horizontalAdvance("13");
+        QFont font("DejaVu Sans");
+        font.setPixelSize(24);
+        painter.setFont(font);
+        painter.drawText(after, 32, "9.22");
+        painter.end();
+        const OcrText cut = CropOcrText(image);
+        ASSERT_FALSE(cut.doubtful);
+        const std::string read = ReadGlyphs(cut.image).amount;
+        EXPECT_TRUE(read == "139.22" || read == "0.00") << tallerPixels << " px: " << read;
+    }
+}
+
 // Pieces of ink that lie over one another make one glyph; glyphs whose
 // columns overlap keep their own ink.
 TEST(GlyphAmountTest, GlyphsAreTheirOwnInk) {

@@ -120,10 +120,10 @@ TEST_F(OcrImageAmountTest, LinesAndNumbersBesideTheAmountGiveNoWrongAmount) {
     }
 }
 
-// Regions that fooled the engine into confident wrong amounts: a second
+// Regions that fooled the reading into confident wrong amounts: a second
 // number before a Chinese label with a colon, and small bitmap text with
 // its pixels doubled (a label glued to "¥", a fullwidth colon, a label cut
-// at the left edge).
+// at the left edge, leading digits drawn a little taller than the rest).
 TEST_F(OcrImageAmountTest, RegionsThatFooledTheEngineGiveNoWrongAmount) {
     const struct {
         const char* face;
@@ -139,6 +139,7 @@ TEST_F(OcrImageAmountTest, RegionsThatFooledTheEngineGiveNoWrongAmount) {
         {"Nimbus Sans Narrow", 11, false, true, 0, "应收金额:468.36", "468.36"},
         {"Nimbus Mono PS", 8, false, true, 0, "合计：359.65", "359.65"},
         {"DejaVu Sans Mono", 8, true, true, 9, "应收金额:¥98141.11", "98141.11"},
+        {"C059", 9, false, true, 5, "合计 139.22", "139.22"},
     };
     for (const auto& c : cases) {
         QFont font(c.face);
