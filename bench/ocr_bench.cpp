@@ -27,7 +27,9 @@
 #include "bench/bench_report.h"
 #include "capture/ocr_amount_text.h"
 #include "capture/ocr_capture.h"
+#include "capture/ocr_glyph_amount.h"
 #include "capture/ocr_image_amount.h"
+#include "capture/ocr_image_prep.h"
 #include "capture/ocr_tesseract_page.h"
 #include "capture/screen_grab.h"
 #include "platform/fake/fake_screen_capture.h"
@@ -76,7 +78,8 @@ void Run(const char* title, const std::vector<tillora::test::OcrSample>& corpus,
     int exact = 0;
     int wrong = 0;
     std::vector<double> times;
-    for (const auto& sample : corpus) {
+    for (std::size_t n = 0; n < corpus.size(); ++n) {
+        const auto& sample = corpus[n];
         const std::string path = folder.filePath("TmpOcrFile.bmp").toStdString();
         const auto start = Clock::now();
         sample.image.save(QString::fromStdString(path), "BMP");
@@ -87,8 +90,8 @@ void Run(const char* title, const std::vector<tillora::test::OcrSample>& corpus,
         } else {
             if (amount != "0.00") ++wrong;
             if (listMisses) {
-                std::printf("  %s %s: read %s\n", amount == "0.00" ? "miss " : "WRONG",
-                            qPrintable(sample.name), amount.c_str());
+                std::printf("  %s %s: read %s #%zu\n", amount == "0.00" ? "miss " : "WRONG",
+                            qPrintable(sample.name), amount.c_str(), n);
             }
         }
     }
@@ -195,11 +198,26 @@ int main(int argc, char** argv) {
         Dump(into, "check", tillora::test::OcrCheckCorpus());
         Dump(into, "varied", tillora::test::OcrVariedCorpus());
         Dump(into, "heldout", tillora::test::OcrHeldOutCorpus());
+        Dump(into, "bitmap", tillora::test::OcrBitmapCorpus());
         Dump(into, "attack", tillora::test::OcrAttackSet());
         return 0;
     }
     QTemporaryDir folder;
     const QDir dir(folder.path());
+    if (app.arguments().contains("--glyphs")) {
+        const Reader glyphs = [](const std::string& path) {
+            const tillora::OcrText text =
+                tillora::CropOcrText(QImage(QString::fromStdString(path)));
+            return text.doubtful ? std::string("0.00") : tillora::ReadGlyphs(text.image).amount;
+        };
+        Run("glyphs, corpus", tillora::test::OcrCorpus(), dir, glyphs, listMisses);
+        Run("glyphs, check corpus", tillora::test::OcrCheckCorpus(), dir, glyphs, listMisses);
+        Run("glyphs, varied corpus", tillora::test::OcrVariedCorpus(), dir, glyphs, listMisses);
+        Run("glyphs, held-out corpus", tillora::test::OcrHeldOutCorpus(), dir, glyphs, listMisses);
+        Run("glyphs, bitmap corpus", tillora::test::OcrBitmapCorpus(), dir, glyphs, listMisses);
+        Run("glyphs, attack set", tillora::test::OcrAttackSet(), dir, glyphs, listMisses);
+        return 0;
+    }
     const auto corpus = tillora::test::OcrCorpus();
     const auto checkCorpus = tillora::test::OcrCheckCorpus();
 
@@ -211,6 +229,7 @@ int main(int argc, char** argv) {
     Run("prepared, check corpus", checkCorpus, dir, prepared, listMisses);
     Run("prepared, varied corpus", tillora::test::OcrVariedCorpus(), dir, prepared, listMisses);
     Run("prepared, held-out corpus", tillora::test::OcrHeldOutCorpus(), dir, prepared, listMisses);
+    Run("prepared, bitmap corpus", tillora::test::OcrBitmapCorpus(), dir, prepared, listMisses);
     Run("prepared, attack set", tillora::test::OcrAttackSet(), dir, prepared, listMisses);
     if (!app.arguments().contains("--no-plain")) {
         Run("plain recipe", corpus, dir, PlainRecipe, listMisses);

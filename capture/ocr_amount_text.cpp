@@ -1,6 +1,7 @@
 #include "capture/ocr_amount_text.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "util/amount_text.h"
 
@@ -155,6 +156,30 @@ void ReplaceFirstLetterO(std::string& text) {
 }
 
 }  // namespace
+
+std::vector<std::string> TrailingDigitRuns(std::string_view text) {
+    text = TrimBlanksAndControls(text);
+    std::size_t start = text.size();
+    while (start > 0 && (IsDigit(text[start - 1]) || text[start - 1] == '.' ||
+                         text[start - 1] == ',' || text[start - 1] == ' ')) {
+        --start;
+    }
+    std::vector<std::string> runs;
+    // A digit before them is another number, and so are digits glued to a
+    // letter before them ("x2 36.80").
+    const bool glued = start > 0 && std::isalpha(static_cast<unsigned char>(text[start - 1]));
+    if (glued ||
+        std::any_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start), IsDigit)) {
+        return runs;
+    }
+    bool inRun = false;
+    for (char c : text.substr(start)) {
+        if (IsDigit(c) && !inRun) runs.emplace_back();
+        if (IsDigit(c)) runs.back() += c;
+        inRun = IsDigit(c);
+    }
+    return runs;
+}
 
 std::optional<std::int64_t> ParseAmountFen(std::string_view text) {
     // A point with nothing after it, or more whole digits than a till shows,

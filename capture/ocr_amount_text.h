@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tillora {
 
@@ -19,6 +20,12 @@ namespace tillora {
 // colon between digits ("7:50"), and a whole part with a leading 0
 // ("063.07", the end of a number cut short).
 std::string OcrTextToAmount(std::string_view text);
+
+// The runs of digits of the number that ends a recognised line, split
+// wherever anything else (a point, a comma, a space) stands between them:
+// "合计 ¥24424 58" gives {"24424", "58"}; empty when the line ends in no
+// digit or another digit stands before them ("Ait 6960.84 Z957.99").
+std::vector<std::string> TrailingDigitRuns(std::string_view text);
 
 // Amount in fen of a read number: a plain decimal (ParseAmountCents) with
 // one or two digits after a point, if any, and at most ten before it.

@@ -7,11 +7,15 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <future>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "capture/ocr_amount_text.h"
+#include "capture/ocr_glyph_amount.h"
 #include "capture/ocr_image_prep.h"
 #include "capture/ocr_tesseract_page.h"
 #include "util/app_path.h"
@@ -31,6 +35,13 @@ constexpr float kMinDigitConfidence = 70;
 constexpr OcrPreparation kPlainReadings[] = {{20, true}, {18, false}, {16, true}};
 constexpr OcrPreparation kSoftenedReadings[] = {
     {40, false, false, 2}, {40, true, false, 2}, {32, false, false, 3}};
+
+// Softened this much, a reading may confirm the glyph reader but not
+// overrule it.
+constexpr int kBlurringRadius = 3;
+// The glyph reader's number drawn apart, read when the region itself did
+// not confirm it.
+constexpr OcrPreparation kSpacedReadings[] = {{40, false, false, 2}, {24, true}};
 
 QString FromPath(const std::string& path) {
     return QString::fromStdString(path);
@@ -78,28 +89,99 @@ bool TwoNumbers(const std::vector<std::string>& amounts) {
                        [&](const std::string& a) { return a != "0.00" && a != *number; });
 }
 
-// Reads `ways` in turn; stops on a failure, when its own readings give two
-// numbers, or when `stop` is set (by the other group or by itself).
+// What the readings of both groups know so far, shared between their
+// threads: reading stops once the answer cannot change.
+struct Tally {
+    explicit Tally(const GlyphReading& read) : glyphs(read.amount), loose(read.loose) {}
+    const std::string glyphs;       // the glyph reader's amount, "0.00" for none
+    const std::vector<bool> loose;  // its digits only loosely like their templates
+    std::atomic<bool> confirmed = false;
+    std::atomic<bool> overruled = false;
+    std::atomic<bool> stop = false;
+};
+
+// A reading confirms the glyph reader's amount when it gives the same, or
+// when, sure of its digits, it read them all alike and split where the
+// glyph reader saw a point or comma (the engine loses the point of small
+// hard-edged text: "24424 58").
+bool Confirms(const OcrPass& pass, const std::string& glyphs) {
+    if (glyphs == "0.00" || !DigitsCertain(pass)) return false;
+    return OcrTextToAmount(pass.text) == glyphs ||
+           TrailingDigitRuns(pass.text) == TrailingDigitRuns(glyphs);
+}
+
+// A reading sure of its digits that differs from the glyph reader's amount
+// only where the glyph reader's digit was loosely like its template (a 7
+// of 12 px read as a 1).
+bool OverrulesLooseDigit(const std::string& amount, const Tally& tally) {
+    if (amount == "0.00" || tally.glyphs == "0.00" || amount.size() != tally.glyphs.size() ||
+        tally.loose.size() != amount.size()) {
+        return false;
+    }
+    bool differs = false;
+    for (std::size_t at = 0; at < amount.size(); ++at) {
+        if (amount[at] == tally.glyphs[at]) continue;
+        if (!tally.loose[at]) return false;
+        differs = true;
+    }
+    return differs;
+}
+
+// Reads `ways` in turn; stops on a failure, once a reading overrules the
+// glyph reader's amount, once one confirms it (unless a loose digit may
+// still be overruled), when (without one) its own readings give two
+// numbers, or when the other group says so.
 GroupReading ReadGroup(const QImage& text, std::span<const OcrPreparation> ways,
-                       TesseractPage& page, const std::string& dataPath, std::atomic<bool>& stop) {
+                       TesseractPage& page, const std::string& dataPath, Tally& tally,
+                       std::optional<OcrPass> first = std::nullopt) {
     GroupReading group;
     for (const OcrPreparation& how : ways) {
-        if (stop) break;
-        const OcrPass pass = page.Recognize(dataPath, kLanguage, FrameOcrText(text, how));
+        if (tally.stop) break;
+        const OcrPass pass = first ? *std::exchange(first, std::nullopt)
+                                   : page.Recognize(dataPath, kLanguage, FrameOcrText(text, how));
         if (pass.status != "OK") {
             group.failure = pass.status;
-            stop = true;
+            tally.stop = true;
             break;
         }
         group.amounts.push_back(AmountOf(pass));
-        if (TwoNumbers(group.amounts)) stop = true;
+        // A picture blurred hard closes small holes and bars ("0" read as
+        // "6" or "8"): its other digits are no evidence against the glyphs.
+        if (how.softenRadius < kBlurringRadius &&
+            OverrulesLooseDigit(group.amounts.back(), tally)) {
+            tally.overruled = true;
+            tally.stop = true;
+        } else if (Confirms(pass, tally.glyphs)) {
+            tally.confirmed = true;
+            // Readings that might overrule a loose digit are still to come.
+            if (std::none_of(tally.loose.begin(), tally.loose.end(), std::identity())) {
+                tally.stop = true;
+            }
+        } else if (tally.glyphs == "0.00" && TwoNumbers(group.amounts)) {
+            tally.stop = true;
+        }
     }
     return group;
 }
 
+// The engine's own answer, when the glyph reader has none: the amount
+// every reading of both groups gives. (One group alone was fooled by
+// small hard-edged text: "¥98141.11" read "¥95141.11" three times.)
+std::string EngineAmount(const GroupReading& plain, const GroupReading& softened) {
+    std::vector<std::string> all = plain.amounts;
+    all.insert(all.end(), softened.amounts.begin(), softened.amounts.end());
+    const bool unanimous =
+        all.size() == std::size(kPlainReadings) + std::size(kSoftenedReadings) &&
+        std::all_of(all.begin(), all.end(), [&](const std::string& a) { return a == all.front(); });
+    return unanimous ? all.front() : "0.00";
+}
+
 // Reads the region both ways at once, the softened group on the page's
 // partner engine on a thread of its own, so a tick takes about as long as
-// one group. Reading stops as soon as two readings give different numbers.
+// one group, beside the glyph reader. When the glyph reader is sure of an
+// amount, it counts once a reading of the engine gives the same digits and
+// no reading gives another digit where a glyph was only loosely like its
+// template. Without a glyph amount, every reading must give the same.
 Reading ReadRegion(const QImage& region, TesseractPage& page) {
     Reading reading;
     const OcrText text = CropOcrText(region);
@@ -112,32 +194,33 @@ Reading ReadRegion(const QImage& region, TesseractPage& page) {
     reading.first =
         page.Recognize(dataPath, kLanguage, FrameOcrText(text.image, kPlainReadings[0]));
     if (reading.first.status != "OK" || IsBlankText(reading.first.text)) return reading;
-    std::atomic<bool> stop = false;
+    const GlyphReading glyphs = ReadGlyphs(text.image);
+    Tally tally(glyphs);
     TesseractPage& partner = page.Partner();
     auto softened = std::async(std::launch::async, [&] {
-        return ReadGroup(text.image, kSoftenedReadings, partner, dataPath, stop);
+        return ReadGroup(text.image, kSoftenedReadings, partner, dataPath, tally);
     });
-    GroupReading plain =
-        ReadGroup(text.image, std::span(kPlainReadings).subspan(1), page, dataPath, stop);
-    plain.amounts.insert(plain.amounts.begin(), AmountOf(reading.first));
+    const GroupReading plain =
+        ReadGroup(text.image, kPlainReadings, page, dataPath, tally, reading.first);
     const GroupReading other = softened.get();
     if (const std::string& failure = plain.failure.empty() ? other.failure : plain.failure;
         !failure.empty()) {
         reading.first = {failure, "", {}};
         return reading;
     }
-    std::vector<std::string> all = plain.amounts;
-    all.insert(all.end(), other.amounts.begin(), other.amounts.end());
-    const auto number =
-        std::find_if(all.begin(), all.end(), [](const std::string& a) { return a != "0.00"; });
-    if (number == all.end() || TwoNumbers(all)) return reading;
-    const auto agrees = [&](const GroupReading& group, std::size_t size) {
-        return group.amounts.size() == size &&
-               std::all_of(group.amounts.begin(), group.amounts.end(),
-                           [&](const std::string& a) { return a == *number; });
-    };
-    if (agrees(plain, std::size(kPlainReadings)) || agrees(other, std::size(kSoftenedReadings))) {
-        reading.amount = *number;
+    if (tally.glyphs != "0.00") {
+        if (!tally.confirmed && !tally.overruled) {
+            // Small hard-edged text run together fools the engine; the
+            // glyphs drawn apart may not.
+            GroupReading spaced = ReadGroup(glyphs.spaced, kSpacedReadings, page, dataPath, tally);
+            if (!spaced.failure.empty()) {
+                reading.first = {spaced.failure, "", {}};
+                return reading;
+            }
+        }
+        if (tally.confirmed && !tally.overruled) reading.amount = tally.glyphs;
+    } else {
+        reading.amount = EngineAmount(plain, other);
     }
     return reading;
 }

@@ -21,10 +21,11 @@ std::string OcrTessdataPath();
 QImage ScaleImage(const QImage& image, double factor);
 
 // The amount shown in an image file of a screen region, read by `page`
-// (kept between calls); the timer reads its capture the same way. A second
-// reading of a copy enlarged by half runs when the first reads nothing. A
-// reading the engine is not sure of, or a region that shows no amount
-// wholly and alone (see CropOcrText), gives "0.00". Never throws.
+// (kept between calls) and by the glyph reader (see ReadGlyphs), which must
+// agree; the timer reads its capture the same way. A second reading of a
+// copy enlarged by half runs when the first reads nothing. A reading the
+// engine is not sure of, or a region that shows no amount wholly and alone
+// (see CropOcrText), gives "0.00". Never throws.
 OcrAmount OcrImageAmount(const std::string& imagePath, TesseractPage& page);
 
 }  // namespace tillora

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "capture/ocr_ink.h"
+
 namespace tillora {
 namespace {
 
@@ -92,15 +94,6 @@ QRect TextBox(const QImage& grey, int threshold) {
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// Grey at or below this is ink when looking for lines, edges and rules: a
-// light anti-aliased fringe counts too.
-constexpr int kFaintInk = 215;
-constexpr int kInk = 127;
-
-bool IsInk(uchar level, int threshold) {
-    return level <= threshold;
-}
-
 int LongestRunInRow(const QImage& grey, int y, int from, int to, int threshold) {
     const uchar* row = grey.constScanLine(y);
     int run = 0;
@@ -122,35 +115,11 @@ int LongestRunInColumn(const QImage& grey, int x, int threshold) {
     return longest;
 }
 
-bool ColumnHasInk(const QImage& grey, int x, int threshold) {
-    for (int y = 0; y < grey.height(); ++y) {
-        if (IsInk(grey.constScanLine(y)[x], threshold)) return true;
-    }
-    return false;
-}
-
 void WhitenColumns(QImage& grey, int from, int to) {
     for (int y = 0; y < grey.height(); ++y) {
         uchar* row = grey.scanLine(y);
         for (int x = from; x <= to; ++x) row[x] = 255;
     }
-}
-
-// Rows [top, bottom] holding ink in columns [from, to]; an empty range
-// (top > bottom) when there is none.
-std::pair<int, int> InkRows(const QImage& grey, int from, int to, int threshold) {
-    int top = grey.height();
-    int bottom = -1;
-    for (int y = 0; y < grey.height(); ++y) {
-        const uchar* row = grey.constScanLine(y);
-        for (int x = from; x <= to; ++x) {
-            if (!IsInk(row[x], threshold)) continue;
-            top = std::min(top, y);
-            bottom = y;
-            break;
-        }
-    }
-    return {top, bottom};
 }
 
 // A rule across the region (an underlined total, a grid line, the top or
@@ -229,11 +198,29 @@ bool LabelCharacter(const QImage& grey, int from, int to, std::pair<int, int> di
            (width >= digitHeight && height >= digitHeight + 2 && height * 10 >= digitHeight * 11);
 }
 
+// Ink in columns [from, to] that is a colon (or what the edge left of
+// one): two small dots one above the other within the digits' rows, in
+// columns narrower than half a digit. No piece of a digit is that.
+bool ColonDots(const QImage& grey, int from, int to, std::pair<int, int> digits) {
+    const auto [digitTop, digitBottom] = digits;
+    const int digitHeight = digitBottom - digitTop + 1;
+    const int tolerance = std::max(1, digitHeight / 10);
+    const auto dots = InkRowRuns(grey, from, to, kInk);
+    if (digitHeight < 6 || (to - from + 1) * 2 > digitHeight || dots.size() != 2) return false;
+    for (const auto& [top, bottom] : dots) {
+        if ((bottom - top + 1) * 10 > digitHeight * 3 || top < digitTop - tolerance ||
+            bottom > digitBottom + tolerance) {
+            return false;
+        }
+    }
+    return (dots[1].first - dots[0].second) * 4 >= digitHeight;
+}
+
 // Ink cut by the left edge may be the first digit of a total grown past the
 // region ("512.50" read as 12.50 or 312.50). It is let go only when it is a
-// piece of a label character, or the character right after it is a whole
-// label character: no digit stands beside one within a number. Then it is
-// erased. False when the amount may not be wholly in the region.
+// piece of a label character or a colon, or the character right after it is
+// a whole label character: no digit stands beside one within a number. Then
+// it is erased. False when the amount may not be wholly in the region.
 bool ClearLeftEdge(QImage& grey) {
     const int width = grey.width();
     int end = 0;
@@ -245,7 +232,7 @@ bool ClearLeftEdge(QImage& grey) {
     while (next < width && !ColumnHasInk(grey, next, kInk)) ++next;
     int nextEnd = next;
     while (nextEnd < width && ColumnHasInk(grey, nextEnd, kInk)) ++nextEnd;
-    if (!LabelPiece(grey, 0, end - 1, digits) &&
+    if (!LabelPiece(grey, 0, end - 1, digits) && !ColonDots(grey, 0, end - 1, digits) &&
         (nextEnd >= width || !LabelCharacter(grey, next, nextEnd - 1, digits))) {
         return false;
     }
@@ -253,48 +240,22 @@ bool ClearLeftEdge(QImage& grey) {
     return true;
 }
 
-// Column ranges [first, last] of ink separated by empty columns.
-std::vector<std::pair<int, int>> InkColumnRuns(const QImage& grey) {
-    std::vector<std::pair<int, int>> runs;
-    bool inRun = false;
-    for (int x = 0; x < grey.width(); ++x) {
-        const bool ink = ColumnHasInk(grey, x, kInk);
-        if (ink && !inRun) runs.push_back({x, x});
-        if (ink) runs.back().second = x;
-        inRun = ink;
-    }
-    return runs;
-}
-
-// Row ranges of ink in columns [from, to] separated by empty rows.
-std::vector<std::pair<int, int>> InkRowRuns(const QImage& grey, int from, int to) {
-    std::vector<std::pair<int, int>> runs;
-    bool inRun = false;
-    for (int y = 0; y < grey.height(); ++y) {
-        const bool ink = LongestRunInRow(grey, y, from, to, kInk) > 0;
-        if (ink && !inRun) runs.push_back({y, y});
-        if (ink) runs.back().second = y;
-        inRun = ink;
-    }
-    return runs;
-}
-
 // The label before the amount, up to and including its colon, is erased
-// when nothing before the colon looks like a digit: the engine reads
-// Chinese characters as letters and digits glued to the amount ("小计:23.80"
-// as "\it:23.80" or "\t7:23.80"). A colon is a narrow column of two small
-// dots within the digits' rows; a digit is ink standing on their line, no
-// wider than high. Anything else stays for the text
-// rules to judge ("应收:12.50 实收:20.00", "7:50", "Total: 8.34").
+// when everything before the colon is clearly taller than the digits after
+// it (Chinese characters): the engine reads them as letters and digits
+// glued to the amount ("小计:23.80" as "\it:23.80" or "\t7:23.80"). A colon
+// is a narrow column of two small dots within the digits' rows. Anything
+// else before it (digits of another number, a Latin label) stays for the
+// text rules to judge ("合计 6960.84 找零:957.99", "7:50", "Total: 8.34").
 void EraseLabelBeforeColon(QImage& grey) {
-    const auto runs = InkColumnRuns(grey);
+    const auto runs = InkColumnRuns(grey, kInk);
     // Rows and height of the digits after a colon, the text read as the
     // number if the label goes.
     const auto isColon = [&](const std::pair<int, int>& run, std::pair<int, int> digits) {
         const int digitHeight = digits.second - digits.first + 1;
         const int tolerance = std::max(1, digitHeight / 10);
         if (digitHeight < 6 || (run.second - run.first + 1) * 3 > digitHeight) return false;
-        const auto dots = InkRowRuns(grey, run.first, run.second);
+        const auto dots = InkRowRuns(grey, run.first, run.second, kInk);
         if (dots.size() != 2) return false;
         for (const auto& [top, bottom] : dots) {
             if ((bottom - top + 1) * 3 > digitHeight || top < digits.first - tolerance ||
@@ -304,22 +265,17 @@ void EraseLabelBeforeColon(QImage& grey) {
         }
         return (dots[1].first - dots[0].second) * 6 >= digitHeight;
     };
-    // Loosely: standing on the digits' line, of a digit's shape, in a font
-    // from half to two and a half times as large as theirs.
-    const auto isDigitLike = [&](const std::pair<int, int>& run, std::pair<int, int> digits) {
+    const auto isTaller = [&](const std::pair<int, int>& run, std::pair<int, int> digits) {
         const int digitHeight = digits.second - digits.first + 1;
-        const int tolerance = std::max(1, digitHeight / 10);
         const auto [top, bottom] = InkRows(grey, run.first, run.second, kInk);
-        const int height = bottom - top + 1;
-        return std::abs(bottom - digits.second) <= tolerance && height * 10 >= digitHeight * 5 &&
-               height * 10 <= digitHeight * 25 && run.second - run.first + 1 <= height;
+        return (bottom - top + 1) * 100 >= digitHeight * 110;
     };
     for (auto colon = runs.rbegin(); colon != runs.rend(); ++colon) {
         if (colon->second + 1 >= grey.width()) continue;
         const auto after = InkRows(grey, colon->second + 1, grey.width() - 1, kInk);
         if (!isColon(*colon, after)) continue;
         for (auto before = colon + 1; before != runs.rend(); ++before) {
-            if (isDigitLike(*before, after)) return;
+            if (!isTaller(*before, after)) return;
         }
         WhitenColumns(grey, 0, colon->second);
         return;

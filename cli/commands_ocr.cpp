@@ -1,5 +1,6 @@
 #include "cli/commands_ocr.h"
 
+#include <QGuiApplication>
 #include <iostream>
 
 #include "capture/ocr_image_amount.h"
@@ -10,6 +11,16 @@ namespace tillora::cli {
 
 int RunOcr(const std::vector<std::string>& args) {
     if (args.empty()) return UsageError("ocr: no image given");
+    // The glyph reader draws its templates with the machine's fonts, which
+    // needs a GUI application; without a display it draws offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    }
+    int argc = 1;
+    char name[] = "tillora-cli";
+    char* argv[] = {name, nullptr};
+    const QGuiApplication app(argc, argv);
     TesseractPage page;
     int exitCode = kExitOk;
     for (const std::string& image : args) {

@@ -88,6 +88,27 @@ TEST(OcrTextToAmountTest, CleansUpAndKeepsOnlyCertainPositiveAmounts) {
     }
 }
 
+// The digits of the number ending a line, wherever the engine split it;
+// none when a digit stands before the number.
+TEST(TrailingDigitRunsTest, SplitsWhereAnythingButDigitsStands) {
+    using Runs = std::vector<std::string>;
+    const struct {
+        const char* read;
+        Runs runs;
+    } cases[] = {
+        {"24424.58", {"24424", "58"}},
+        {"\xC2\xA5"
+         "24424 58\n",
+         {"24424", "58"}},
+        {"Total: 1,234 .50", {"1", "234", "50"}},
+        {"Ait 6960.84 Z957.99", {}},  // another number before it
+        {"x2 36.80", {}},
+        {"12.50 Qty", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TrailingDigitRuns(c.read), c.runs) << c.read;
+}
+
 TEST(ParseAmountFenTest, PlainDecimalOnly) {
     EXPECT_EQ(ParseAmountFen("0.01"), 1);
     EXPECT_EQ(ParseAmountFen("36.8"), 3680);

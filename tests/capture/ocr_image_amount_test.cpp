@@ -42,22 +42,28 @@ void ExpectExactOrNothing(OcrImageAmountTest& test, const char* name,
 // were not used to tune the reading, so they tell whether the rules merely
 // fit the others.
 TEST_F(OcrImageAmountTest, CorpusIsReadExactlyOrNotAtAll) {
-    ExpectExactOrNothing(*this, "corpus", test::OcrCorpus(), 92);
-    ExpectExactOrNothing(*this, "check corpus", test::OcrCheckCorpus(), 90);
+    ExpectExactOrNothing(*this, "corpus", test::OcrCorpus(), 97);
+    ExpectExactOrNothing(*this, "check corpus", test::OcrCheckCorpus(), 98);
 }
 
 // Labels whole or cut, "¥", separators, frame lines, sizes 12–48 px, smooth,
 // coloured-edge, unsmoothed and pixel-doubled text.
 TEST_F(OcrImageAmountTest, VariedRegionsAreReadExactlyOrNotAtAll) {
-    ExpectExactOrNothing(*this, "varied corpus", test::OcrVariedCorpus(), 80);
+    ExpectExactOrNothing(*this, "varied corpus", test::OcrVariedCorpus(), 96);
+}
+
+// Fonts of 8–12 px without smoothing, pixels doubled: the engine's
+// confident mistakes are most common here.
+TEST_F(OcrImageAmountTest, SmallBitmapRegionsAreReadExactlyOrNotAtAll) {
+    ExpectExactOrNothing(*this, "bitmap corpus", test::OcrBitmapCorpus(), 55);
 }
 
 TEST_F(OcrImageAmountTest, HeldOutRegionsAreReadExactlyOrNotAtAll) {
-    ExpectExactOrNothing(*this, "held-out corpus", test::OcrHeldOutCorpus(), 80);
+    ExpectExactOrNothing(*this, "held-out corpus", test::OcrHeldOutCorpus(), 92);
 }
 
 // A digit cut by the left or right edge, a second number on the line, a
-// second line: never an amount.
+// second line, also in small bitmap text: never an amount.
 TEST_F(OcrImageAmountTest, AttackRegionsGiveNoAmount) {
     for (const test::OcrSample& sample : test::OcrAttackSet()) {
         const OcrAmount read = Read(sample.image);
@@ -111,6 +117,82 @@ TEST_F(OcrImageAmountTest, LinesAndNumbersBesideTheAmountGiveNoWrongAmount) {
         painter.drawText(8, 4 + metrics.ascent(), c.shown);
         painter.end();
         EXPECT_EQ(Read(image).amount, c.amount) << c.size << "px " << c.face << " " << c.shown;
+    }
+}
+
+// Regions that fooled the reading into confident wrong amounts: a second
+// number before a Chinese label with a colon, and small bitmap text with
+// its pixels doubled (a label glued to "¥", a fullwidth colon, a label cut
+// at the left edge, leading digits drawn a little taller than the rest).
+TEST_F(OcrImageAmountTest, RegionsThatFooledTheEngineGiveNoWrongAmount) {
+    const struct {
+        const char* face;
+        int pixels;
+        bool bold;
+        bool doubled;
+        int cutLeft;
+        const char* shown;
+        const char* amount;  // read exactly, or nothing
+    } cases[] = {
+        {"P052", 14, true, false, 0, "合计 6960.84 找零:957.99", "0.00"},
+        {"Liberation Mono", 12, true, true, 0, "合计¥586.85", "586.85"},
+        {"Nimbus Sans Narrow", 11, false, true, 0, "应收金额:468.36", "468.36"},
+        {"Nimbus Mono PS", 8, false, true, 0, "合计：359.65", "359.65"},
+        {"DejaVu Sans Mono", 8, true, true, 9, "应收金额:¥98141.11", "98141.11"},
+        {"C059", 9, false, true, 5, "合计 139.22", "139.22"},
+    };
+    for (const auto& c : cases) {
+        QFont font(c.face);
+        font.setPixelSize(c.pixels);
+        font.setBold(c.bold);
+        if (c.doubled) font.setStyleStrategy(QFont::NoAntialias);
+        const QFontMetrics metrics(font);
+        const QString text = QString::fromUtf8(c.shown);
+        QImage image(metrics.horizontalAdvance(text) + 8 - c.cutLeft, metrics.height() + 4,
+                     QImage::Format_RGB32);
+        image.fill(QColor(0, 0, 128));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, !c.doubled);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(4 - c.cutLeft, 2 + metrics.ascent(), text);
+        painter.end();
+        if (c.doubled) image = image.scaled(image.size() * 2);
+        const std::string read = Read(image).amount;
+        EXPECT_TRUE(read == c.amount || read == "0.00") << c.shown << " read " << read;
+    }
+}
+
+// A label cut by the left edge down to its colon leaves two small dots
+// there, no piece of a digit: they are let go. The right part of a cut
+// digit is not.
+TEST_F(OcrImageAmountTest, ColonCutByTheLeftEdgeIsLetGo) {
+    const struct {
+        const char* shown;
+        int cutLeft;  // pixels of the text left out of the region
+        const char* amount;
+    } cases[] = {
+        {"合计: 7.08", 0, "7.08"},
+        {"8.50", 8, "0.00"},
+    };
+    for (const auto& c : cases) {
+        QFont font("DejaVu Sans");
+        font.setPixelSize(32);
+        const QFontMetrics metrics(font);
+        const QString text = QString::fromUtf8(c.shown);
+        // The first case's region starts a pixel inside its colon's dots.
+        const int start = c.cutLeft > 0 ? -c.cutLeft
+                                        : -metrics.horizontalAdvance(text.left(text.indexOf(':'))) -
+                                              metrics.boundingRect(QChar(':')).left() - 1;
+        QImage image(metrics.horizontalAdvance(text) + start + 10, metrics.height() + 8,
+                     QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(QColor(0, 255, 0));
+        painter.drawText(start, 4 + metrics.ascent(), text);
+        painter.end();
+        EXPECT_EQ(Read(image).amount, c.amount) << c.shown;
     }
 }
 

@@ -223,21 +223,33 @@ QString Describe(const Style& style, const QString& text, const char* extra) {
         .arg(QString::fromUtf8(extra));
 }
 
+// Small bitmap text as older POS programs show it: a font of 8–12 px drawn
+// without smoothing, its pixels doubled.
+void MakeSmallBitmap(Maker& make, Style& style) {
+    style.rendering = Rendering::Doubled;
+    style.pixels = 2 * make.Pick(8, 12);
+}
+
 // Ordinary totals: the region around a label and amount as a shop draws it.
-std::vector<OcrSample> Ordinary(unsigned seed, int count, const std::vector<QString>& faces) {
+std::vector<OcrSample> Ordinary(unsigned seed, int count, const std::vector<QString>& faces,
+                                bool smallBitmap = false) {
     static const std::vector<QString> labels = {
         "合计 ",      "合计:",   "应收:",  "应收金额:", "合计：", "应收: ¥",
         "应收金额: ", "Total: ", "TOTAL ", "实收金额 ", "合计 ¥", "小计:",
+    };
+    static const std::vector<QString> bitmapLabels = {
+        "合计 ", "合计：", "应收：", "应收金额:", "合计¥", "应收金额:¥", "实收金额 ", "小计：",
     };
     Maker make(seed);
     std::vector<OcrSample> samples;
     for (int n = 0; n < count; ++n) {
         Style style = make.AnyStyle(faces);
+        if (smallBitmap) MakeSmallBitmap(make, style);
         const auto [shown, expected] = make.Amount(5, make.Chance(40));
         const int kind = make.Pick(0, 99);
         QString label = kind < 30   ? QString()
                         : kind < 45 ? QString::fromUtf8("¥")
-                                    : make.OneOf(labels);
+                                    : make.OneOf(smallBitmap ? bitmapLabels : labels);
         // Chinese labels are cut at the left edge too; a cut Latin letter
         // cannot be told from a cut digit.
         const bool cutLabel = kind >= 45 && label.front().unicode() > 0x2E80 && make.Chance(40);
@@ -271,22 +283,7 @@ std::vector<OcrSample> Ordinary(unsigned seed, int count, const std::vector<QStr
     return samples;
 }
 
-}  // namespace
-
-std::vector<OcrSample> OcrVariedCorpus() {
-    return Ordinary(20261217, 400,
-                    {"DejaVu Sans", "Liberation Sans", "Noto Sans CJK SC", "Liberation Mono",
-                     "DejaVu Sans Mono", "WenQuanYi Micro Hei", "Nimbus Sans"});
-}
-
-std::vector<OcrSample> OcrHeldOutCorpus() {
-    return Ordinary(
-        777001, 300,
-        {"Nimbus Mono PS", "Noto Sans Mono CJK SC", "WenQuanYi Micro Hei Mono", "Liberation Serif",
-         "DejaVu Serif", "URW Gothic", "Liberation Sans", "DejaVu Sans"});
-}
-
-std::vector<OcrSample> OcrAttackSet() {
+std::vector<OcrSample> Attacks(unsigned seed, int count, bool smallBitmap) {
     const std::vector<QString> faces = {
         "DejaVu Sans",         "Liberation Sans",  "Noto Sans CJK SC",
         "Liberation Mono",     "DejaVu Sans Mono", "Nimbus Sans",
@@ -295,10 +292,11 @@ std::vector<OcrSample> OcrAttackSet() {
         "应收:%1 实收:%2", "合计 %1  找零:%2", "%1 Qty: %3", "合计:%1 数量:%3",
         "%3 x %1",         "单价 %1 合计 %2",  "%1  %2",     "合计 %1 / %3件",
     };
-    Maker make(4242);
+    Maker make(seed);
     std::vector<OcrSample> samples;
-    for (int n = 0; n < 160; ++n) {
+    for (int n = 0; n < count; ++n) {
         Style style = make.AnyStyle(faces);
+        if (smallBitmap) MakeSmallBitmap(make, style);
         const auto first = make.Amount(4, make.Chance(30)).first;
         const auto second = make.Amount(4, false).first;
         const QString quantity = QString::number(make.Pick(1, 20));
@@ -347,6 +345,36 @@ std::vector<OcrSample> OcrAttackSet() {
         }
         samples.push_back({Describe(style, text, kind), "0.00", image});
     }
+    return samples;
+}
+
+}  // namespace
+
+std::vector<OcrSample> OcrVariedCorpus() {
+    return Ordinary(20261217, 400,
+                    {"DejaVu Sans", "Liberation Sans", "Noto Sans CJK SC", "Liberation Mono",
+                     "DejaVu Sans Mono", "WenQuanYi Micro Hei", "Nimbus Sans"});
+}
+
+std::vector<OcrSample> OcrHeldOutCorpus() {
+    return Ordinary(
+        777001, 300,
+        {"Nimbus Mono PS", "Noto Sans Mono CJK SC", "WenQuanYi Micro Hei Mono", "Liberation Serif",
+         "DejaVu Serif", "URW Gothic", "Liberation Sans", "DejaVu Sans"});
+}
+
+std::vector<OcrSample> OcrBitmapCorpus() {
+    return Ordinary(5150, 200,
+                    {"DejaVu Sans", "Liberation Sans", "Noto Sans CJK SC", "Liberation Mono",
+                     "DejaVu Sans Mono", "WenQuanYi Micro Hei", "Nimbus Sans", "Nimbus Sans Narrow",
+                     "P052", "Liberation Sans Narrow"},
+                    true);
+}
+
+std::vector<OcrSample> OcrAttackSet() {
+    std::vector<OcrSample> samples = Attacks(4242, 160, false);
+    const std::vector<OcrSample> small = Attacks(9191, 80, true);
+    samples.insert(samples.end(), small.begin(), small.end());
     return samples;
 }
 

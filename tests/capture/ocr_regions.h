@@ -17,6 +17,10 @@ std::vector<OcrSample> OcrVariedCorpus();
 // tune the reading.
 std::vector<OcrSample> OcrHeldOutCorpus();
 
+// Small bitmap text (fonts of 8–12 px unsmoothed, pixels doubled) with
+// labels glued to the amount or ending in a fullwidth colon.
+std::vector<OcrSample> OcrBitmapCorpus();
+
 // Regions that hold no amount a cashier could charge without doubt, each
 // expected to read "0.00": a digit cut by the left or right edge, a second
 // number on the line, a second line of text.

@@ -1,0 +1,313 @@
+#include "capture/ocr_glyph_amount.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <optional>
+#include <regex>
+#include <vector>
+
+#include "capture/ocr_amount_text.h"
+#include "capture/ocr_glyph_shapes.h"
+#include "capture/ocr_glyphs.h"
+#include "capture/ocr_ink.h"
+
+namespace tillora {
+namespace {
+
+// Below this many pixels a digit has too few to tell it by its shape.
+constexpr int kMinDigitHeight = 7;
+// The nearest other character must be this much farther (in hundredths)
+// than the nearest template of the character read.
+constexpr int kMinMarginPercent = 135;
+// Farther than this (per cell, squared grey) from every template is no
+// character drawn by any font of this machine.
+constexpr int kMaxDistancePerCell = 90 * 90;
+// Farther than this from its template, a digit is only loosely alike.
+constexpr int kCloseDistancePerCell = 38 * 38;
+// Nearer than this to a digit, a glyph is clearly one.
+constexpr int kClearDistancePerCell = 45 * 45;
+constexpr int kShapeCells = kShapeWidth * kShapeHeight;
+
+// What a glyph is nearest to among the digits and the yuan sign (which
+// stand in amounts), and whether a letter is nearer than any digit.
+struct Verdict {
+    char character = '?';
+    int distance = INT_MAX;
+    bool sure = false;        // far nearer to `character` than to any other of them
+    bool letterSure = false;  // far nearer to a letter than to any digit
+};
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool Nearer(long long near, long long far) {
+    return far * 100 >= near * kMinMarginPercent;
+}
+
+Verdict Classify(const Glyph& glyph) {
+    const GlyphShape shape = ShapeOf(glyph.image, glyph.image.rect());
+    std::array<int, 128> best;
+    best.fill(INT_MAX);
+    for (const GlyphTemplate& drawn : GlyphTemplates()) {
+        int& nearest = best[static_cast<unsigned char>(drawn.character)];
+        nearest = std::min(nearest, ShapeDistance(shape, drawn.shape));
+    }
+    const int limit = kMaxDistancePerCell * kShapeCells;
+    std::array<std::pair<int, char>, 11> amountSigns;  // digits and yuan sign, nearest first
+    for (char c = '0'; c <= '9'; ++c) amountSigns[static_cast<std::size_t>(c - '0')] = {best[c], c};
+    amountSigns[10] = {best['Y'], 'Y'};
+    std::sort(amountSigns.begin(), amountSigns.end());
+    int nearestLetter = INT_MAX;
+    for (std::size_t c = 0; c < best.size(); ++c) {
+        if (c != 'Y' && !IsDigit(static_cast<char>(c))) {
+            nearestLetter = std::min(nearestLetter, best[c]);
+        }
+    }
+    const int nearestDigit =
+        amountSigns[0].second == 'Y' ? amountSigns[1].first : amountSigns[0].first;
+    Verdict verdict;
+    verdict.character = amountSigns[0].second;
+    verdict.distance = amountSigns[0].first;
+    verdict.sure =
+        amountSigns[0].first <= limit && Nearer(amountSigns[0].first, amountSigns[1].first);
+    verdict.letterSure = nearestLetter <= limit && Nearer(nearestLetter, nearestDigit);
+    return verdict;
+}
+
+// "1,234.50" or "1234.50": digits, separators in threes, a point, two
+// decimals.
+bool WellFormed(const std::string& number) {
+    static const std::regex form(R"(([0-9]{1,3}(,[0-9]{3})+|[0-9]+)\.[0-9]{2})");
+    return std::regex_match(number, form);
+}
+
+// The rows of the digits, from the last glyph: the last decimal.
+class DigitRows {
+public:
+    explicit DigitRows(const QRect& last)
+        : top_(last.top()),
+          bottom_(last.bottom()),
+          height_(last.height()),
+          tolerance_(std::max(1, last.height() / 8)) {}
+
+    int Height() const { return height_; }
+
+    bool Spans(const QRect& box) const {
+        return std::abs(box.top() - top_) <= tolerance_ &&
+               std::abs(box.bottom() - bottom_) <= tolerance_;
+    }
+    bool DigitSized(const QRect& box) const {
+        return Spans(box) && box.width() * 100 <= height_ * 105;
+    }
+    // A point or comma: small, in the lower half, no wider than half a digit.
+    bool Mark(const QRect& box) const {
+        return box.height() * 10 <= height_ * 6 && box.top() >= top_ + height_ / 2 &&
+               box.bottom() >= bottom_ - tolerance_ && box.width() * 2 <= height_;
+    }
+    bool Comma(const QRect& box) const { return box.bottom() > bottom_ + tolerance_; }
+    // A colon ends a label: two small dots one above the other within the
+    // digits' rows.
+    bool Colon(const Glyph& glyph) const {
+        const auto dots = InkRowRuns(glyph.image, 0, glyph.image.width() - 1, kInk);
+        return dots.size() == 2 && glyph.box.width() * 2 <= height_ &&
+               glyph.box.top() >= top_ - tolerance_ && glyph.box.bottom() <= bottom_ + tolerance_ &&
+               std::all_of(dots.begin(), dots.end(), [&](const auto& dot) {
+                   return (dot.second - dot.first + 1) * 10 <= height_ * 4;
+               });
+    }
+    // A character of a label: clearly taller than the digits, or taller
+    // and reaching below their line or wider than one (a Chinese
+    // character). A digit drawn a little taller on their line ("3" of a
+    // small bitmap face) is neither.
+    bool LabelSized(const QRect& box) const {
+        return box.height() * 100 >= height_ * 125 ||
+               (box.height() * 100 >= height_ * 112 &&
+                (box.width() * 10 >= height_ * 9 ||
+                 box.bottom() >= bottom_ + std::max(1, height_ / 10)));
+    }
+
+private:
+    int top_;
+    int bottom_;
+    int height_;
+    int tolerance_;
+};
+
+// Glyphs drawn so close that their ink touches: the last of them cut off
+// where both parts make sense. The last part is a digit read surely, or a
+// point or comma; the first a digit read surely (or, if `signFirst`, a yuan
+// sign), or, before a digit, a point or comma or ink wide enough to hold
+// more glyphs, to be cut again. Nothing when no cut does that.
+std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const DigitRows& rows,
+                                                     bool signFirst = false) {
+    const int height = rows.Height();
+    if (!rows.Spans(glyph.box) || glyph.box.width() * 10 < height * 8) return std::nullopt;
+    // Narrower than this, it may be one wide digit, and halves of one glyph
+    // can look like two digits ("8" as "11").
+    const bool twoDigitsWide = glyph.box.width() >= height;
+    // Touching glyphs meet in a thin joint: a cut through more ink than that
+    // would split one glyph's stroke.
+    const int joint = std::max(2, height / 3);
+    const auto whole = [&](const QRect& box) {
+        return rows.DigitSized(box) && box.width() * 10 >= height * 3;
+    };
+    std::optional<std::pair<Glyph, Glyph>> best;
+    long long bestScore = LLONG_MAX;
+    for (int x = glyph.box.left() + std::max(2, height * 3 / 10); x <= glyph.box.right(); ++x) {
+        const int column = x - glyph.box.left();
+        int ink = 0;
+        for (int y = 0; y < glyph.image.height(); ++y) {
+            ink += IsInk(glyph.image.constScanLine(y)[column], kInk) ? 1 : 0;
+        }
+        if (ink > joint) continue;
+        auto parts = CutGlyph(glyph, x);
+        if (parts.first.box.isEmpty() || parts.second.box.isEmpty()) continue;
+        long long score = 0;
+        bool lastIsDigit = false;
+        if (rows.Mark(parts.second.box)) {
+            score = 0;
+        } else if (whole(parts.second.box)) {
+            const Verdict last = Classify(parts.second);
+            if (!last.sure || !IsDigit(last.character)) continue;
+            score = last.distance;
+            lastIsDigit = true;
+        } else {
+            continue;
+        }
+        if (lastIsDigit && rows.Mark(parts.first.box)) {
+            // A point touching the digit after it.
+        } else if (!twoDigitsWide && lastIsDigit) {
+            continue;
+        } else if (whole(parts.first.box)) {
+            const Verdict first = Classify(parts.first);
+            const bool fits = IsDigit(first.character) || (signFirst && first.character == 'Y');
+            if (!first.sure || !fits) continue;
+            score += first.distance;
+        } else if (lastIsDigit && rows.Spans(parts.first.box) &&
+                   parts.first.box.width() * 10 >= height * 8) {
+            score += INT_MAX;  // a cut into two whole glyphs is likelier
+        } else {
+            continue;
+        }
+        if (score < bestScore) {
+            bestScore = score;
+            best = std::move(parts);
+        }
+    }
+    return best;
+}
+
+// The glyphs drawn again on white, on their rows, a third of a digit's
+// height apart.
+QImage Spaced(const std::vector<Glyph>& glyphs, const QRect& last) {
+    const int spacing = std::max(2, last.height() / 3);
+    int width = 0;
+    int bottom = last.bottom();
+    for (const Glyph& g : glyphs) {
+        width += g.box.width() + spacing;
+        bottom = std::max(bottom, g.box.bottom());
+    }
+    QImage spaced(width - spacing, bottom - last.top() + 1, QImage::Format_Grayscale8);
+    spaced.fill(255);
+    int x = 0;
+    for (const Glyph& g : glyphs) {
+        for (int y = 0; y < g.image.height(); ++y) {
+            const int row = g.box.top() - last.top() + y;
+            if (row < 0 || row >= spaced.height()) continue;
+            std::copy_n(g.image.constScanLine(y), g.image.width(), spaced.scanLine(row) + x);
+        }
+        x += g.box.width() + spacing;
+    }
+    return spaced;
+}
+
+}  // namespace
+
+GlyphReading ReadGlyphs(const QImage& text) {
+    const GlyphReading none;
+    if (text.isNull()) return none;
+    std::vector<Glyph> glyphs = SplitIntoGlyphs(text);
+    if (glyphs.empty() || glyphs.back().box.height() < kMinDigitHeight) return none;
+    const DigitRows rows(glyphs.back().box);
+    const int height = rows.Height();
+    std::string number;
+    std::vector<Glyph> shown;  // the number's glyphs, right to left
+    std::vector<bool> loose;   // per character of `number`
+    int pitch2 = 0;            // twice the distance between centres of neighbouring digits
+    std::optional<Glyph> right;
+    bool rightIsDigit = false;
+    int at = static_cast<int>(glyphs.size()) - 1;
+    for (; at >= 0; --at) {
+        const Glyph& g = glyphs[static_cast<std::size_t>(at)];
+        const int gap = right ? right->box.left() - g.box.right() - 1 : 0;
+        if (rows.Mark(g.box) && g.pieces == 1) {
+            // A mark set apart is no separator of this number.
+            if (!right || gap * 10 > height * 6) return none;
+            number.insert(number.begin(), rows.Comma(g.box) ? ',' : '.');
+            loose.insert(loose.begin(), false);
+            shown.push_back(g);
+            right = g;
+            rightIsDigit = false;
+            continue;
+        }
+        const bool sized = rows.DigitSized(g.box);
+        const Verdict verdict = sized ? Classify(g) : Verdict{};
+        // Apart from the number by more than a digit's pitch: a word gap.
+        const bool apart = right && (rightIsDigit && pitch2 > 0
+                                         ? (right->Centre2() - g.Centre2()) * 100 > pitch2 * 130
+                                         : gap * 10 > height * 6);
+        if (gap * 10 <= height * 6 && !(verdict.sure && IsDigit(verdict.character))) {
+            if (auto parts = PeelLastGlyph(g, rows, true)) {
+                glyphs[static_cast<std::size_t>(at)] = std::move(parts->first);
+                glyphs.insert(glyphs.begin() + at + 1, std::move(parts->second));
+                at += 2;
+                continue;
+            }
+        }
+        if (verdict.sure && IsDigit(verdict.character) && !apart) {
+            // The decimals, always side by side, give the pitch.
+            if (rightIsDigit && pitch2 == 0) pitch2 = right->Centre2() - g.Centre2();
+            number.insert(number.begin(), verdict.character);
+            loose.insert(loose.begin(), verdict.distance > kCloseDistancePerCell * kShapeCells);
+            shown.push_back(g);
+            right = g;
+            rightIsDigit = true;
+            continue;
+        }
+        // The number ends here. What stands before it must be a label: a
+        // character taller than the digits set apart by an empty column
+        // or more (ink run together may hide a digit), a colon, a yuan
+        // sign, or a letter set apart.
+        const bool label = (rows.LabelSized(g.box) && gap * 10 >= std::max(10, height)) ||
+                           rows.Colon(g) || (sized && verdict.sure && verdict.character == 'Y') ||
+                           (verdict.letterSure && apart);
+        if (!label) return none;
+        break;
+    }
+    // Nothing before it may be another number in digits of the same size:
+    // two digits, or one that is clearly a digit. (A piece of a Chinese
+    // character may look a little like a 1.)
+    int digits = 0;
+    for (--at; at >= 0; --at) {
+        const Glyph& g = glyphs[static_cast<std::size_t>(at)];
+        if (!rows.DigitSized(g.box)) {
+            if (PeelLastGlyph(g, rows)) return none;
+            continue;
+        }
+        const Verdict verdict = Classify(g);
+        if (!verdict.sure || !IsDigit(verdict.character) || verdict.letterSure) continue;
+        if (++digits >= 2 || verdict.distance <= kClearDistancePerCell * kShapeCells) return none;
+    }
+    if (!WellFormed(number)) return none;
+    // The amount is the number without its thousands separators.
+    for (std::size_t i = number.size(); i-- > 0;) {
+        if (number[i] == ',') loose.erase(loose.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    const std::string amount = OcrTextToAmount(number);
+    if (amount == "0.00" || amount.size() != loose.size()) return none;
+    return {amount, Spaced({shown.rbegin(), shown.rend()}, glyphs.back().box), loose};
+}
+
+}  // namespace tillora

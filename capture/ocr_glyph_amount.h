@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+namespace tillora {
+
+// The amount in the cut text of a region (see CropOcrText), read glyph by
+// glyph against drawn templates (see GlyphTemplates), as a second opinion
+// beside the engine's. "0.00" unless the line ends in one number with a
+// point and two decimals whose every glyph is sure, set apart from what
+// stands before it: a label, a currency sign or nothing. A digit-like glyph
+// before it, a mark, or anything unsure gives "0.00".
+struct GlyphReading {
+    std::string amount = "0.00";
+    // The number's glyphs drawn again apart from one another (null without
+    // an amount): the engine reads them better than small hard-edged text
+    // run close together.
+    QImage spaced;
+    // Per character of `amount`: a digit only loosely like its template.
+    // An engine reading with another digit there wins the doubt.
+    std::vector<bool> loose;
+};
+GlyphReading ReadGlyphs(const QImage& text);
+
+}  // namespace tillora

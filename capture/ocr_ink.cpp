@@ -1,0 +1,55 @@
+#include "capture/ocr_ink.h"
+
+#include <algorithm>
+
+namespace tillora {
+
+bool ColumnHasInk(const QImage& grey, int x, int threshold) {
+    for (int y = 0; y < grey.height(); ++y) {
+        if (IsInk(grey.constScanLine(y)[x], threshold)) return true;
+    }
+    return false;
+}
+
+std::pair<int, int> InkRows(const QImage& grey, int from, int to, int threshold) {
+    int top = grey.height();
+    int bottom = -1;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = from; x <= to; ++x) {
+            if (!IsInk(row[x], threshold)) continue;
+            top = std::min(top, y);
+            bottom = y;
+            break;
+        }
+    }
+    return {top, bottom};
+}
+
+std::vector<std::pair<int, int>> InkColumnRuns(const QImage& grey, int threshold) {
+    std::vector<std::pair<int, int>> runs;
+    bool inRun = false;
+    for (int x = 0; x < grey.width(); ++x) {
+        const bool ink = ColumnHasInk(grey, x, threshold);
+        if (ink && !inRun) runs.push_back({x, x});
+        if (ink) runs.back().second = x;
+        inRun = ink;
+    }
+    return runs;
+}
+
+std::vector<std::pair<int, int>> InkRowRuns(const QImage& grey, int from, int to, int threshold) {
+    std::vector<std::pair<int, int>> runs;
+    bool inRun = false;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        const bool ink = std::any_of(row + from, row + to + 1,
+                                     [&](uchar level) { return IsInk(level, threshold); });
+        if (ink && !inRun) runs.push_back({y, y});
+        if (ink) runs.back().second = y;
+        inRun = ink;
+    }
+    return runs;
+}
+
+}  // namespace tillora

@@ -1,0 +1,166 @@
+// The glyph reader on lines drawn here: what it reads, and the lines it
+// must refuse whatever its glyphs look like.
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <cstring>
+
+#include "capture/ocr_glyph_amount.h"
+#include "capture/ocr_glyphs.h"
+#include "capture/ocr_image_prep.h"
+
+namespace tillora {
+namespace {
+
+struct Line {
+    const char* face;
+    int pixels;
+    bool smooth;
+    int spacing;  // pixels added between characters; below 0 they touch
+    const char* shown;
+};
+
+// The line black on white, prepared as the timer prepares its capture.
+QImage Draw(const Line& line) {
+    QFont font(line.face);
+    font.setPixelSize(line.pixels);
+    font.setBold(line.spacing < 0);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, line.spacing);
+    if (!line.smooth) font.setStyleStrategy(QFont::NoAntialias);
+    const QString text = QString::fromUtf8(line.shown);
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 16, metrics.height() + 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, line.smooth);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(8, 4 + metrics.ascent(), text);
+    painter.end();
+    const OcrText cut = CropOcrText(image);
+    EXPECT_FALSE(cut.doubtful) << line.shown;
+    return cut.image;
+}
+
+std::string Read(const Line& line) {
+    const GlyphReading read = ReadGlyphs(Draw(line));
+    EXPECT_EQ(read.spaced.isNull(), read.amount == "0.00") << line.shown;
+    return read.amount;
+}
+
+TEST(GlyphAmountTest, ReadsTheNumberAfterItsLabel) {
+    const struct {
+        Line line;
+        const char* amount;
+    } cases[] = {
+        {{"DejaVu Sans", 24, true, 0, "128.00"}, "128.00"},
+        {{"Liberation Sans", 16, false, 0, "1,234.50"}, "1234.50"},
+        {{"Noto Sans CJK SC", 20, true, 0, "¥36.80"}, "36.80"},
+        {{"WenQuanYi Micro Hei", 18, true, 0, "合计 7.05"}, "7.05"},
+        {{"Liberation Mono", 22, true, 0, "应收金额:91.46"}, "91.46"},
+        {{"Liberation Mono", 20, false, 0, "TOTAL 40.00"}, "40.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Read(c.line), c.amount) << c.line.shown;
+}
+
+// Digits whose ink touches in a thin joint (bold or tightly set text) are
+// cut apart there; ink run together more broadly is read right or not at
+// all.
+TEST(GlyphAmountTest, CutsTouchingDigitsApartAtAThinJoint) {
+    const QImage drawn = Draw({"DejaVu Sans", 24, true, 0, "36.80"});
+    const std::vector<Glyph> glyphs = SplitIntoGlyphs(drawn);
+    ASSERT_EQ(glyphs.size(), 5U);
+    // A bar `rows` high from the first glyph's right edge to the next one's
+    // ink, for 3 and 6, and for 8 and 0.
+    const auto join = [&](int rows) {
+        QImage joined = drawn;
+        for (std::size_t i : {0U, 3U}) {
+            const QRect& box = glyphs[i].box;
+            int y = box.top();
+            while (joined.pixelColor(box.right(), y).value() > 127) ++y;
+            for (int row = y; row < y + rows; ++row) {
+                for (int x = box.right() + 1; joined.pixelColor(x, y).value() > 127; ++x) {
+                    joined.setPixelColor(x, row, Qt::black);
+                }
+            }
+        }
+        EXPECT_EQ(SplitIntoGlyphs(joined).size(), 3U);
+        return ReadGlyphs(joined).amount;
+    };
+    EXPECT_EQ(join(1), "36.80");
+    const std::string broad = join(8);
+    EXPECT_TRUE(broad == "36.80" || broad == "0.00") << broad;
+}
+
+// Whatever the glyphs, these lines hold no one amount to charge: a number
+// before the label or beside the amount, a minus, no point or one decimal
+// (a point lost, or the end of the amount cut off).
+TEST(GlyphAmountTest, RefusesLinesWithoutOneClearAmount) {
+    const Line lines[] = {
+        {"DejaVu Sans", 24, true, 0, "x2 36.80"},
+        {"Liberation Sans", 20, true, 0, "单价 19.30 合计 8.38"},
+        {"P052", 16, true, 0, "合计 6960.84 找零:957.99"},
+        {"DejaVu Sans", 24, true, 0, "12.50  3"},
+        {"Liberation Sans", 22, true, 0, "- 7.50"},
+        {"DejaVu Sans", 24, true, 0, "1250"},
+        {"DejaVu Sans", 24, true, 0, "12.5"},
+        {"Liberation Mono", 20, true, 0, "3   99.00"},
+        {"DejaVu Sans", 24, true, 0, "12.50 元"},
+    };
+    for (const Line& line : lines) EXPECT_EQ(Read(line), "0.00") << line.shown;
+}
+
+// Leading digits drawn a little taller than the rest, on the same line, are
+// no label to drop: "139.22" never reads 9.22.
+TEST(GlyphAmountTest, TallerDigitsOnTheLineAreNoLabel) {
+    for (const int tallerPixels : {26, 29}) {
+        QImage image(140, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        QFont taller("DejaVu Sans");
+        taller.setPixelSize(tallerPixels);
+        painter.setFont(taller);
+        painter.drawText(6, 32, "13");
+        const int after = 6 + QFontMetrics(taller).horizontalAdvance("13");
+        QFont font("DejaVu Sans");
+        font.setPixelSize(24);
+        painter.setFont(font);
+        painter.drawText(after, 32, "9.22");
+        painter.end();
+        const OcrText cut = CropOcrText(image);
+        ASSERT_FALSE(cut.doubtful);
+        const std::string read = ReadGlyphs(cut.image).amount;
+        EXPECT_TRUE(read == "139.22" || read == "0.00") << tallerPixels << " px: " << read;
+    }
+}
+
+// Pieces of ink that lie over one another make one glyph; glyphs whose
+// columns overlap keep their own ink.
+TEST(GlyphAmountTest, GlyphsAreTheirOwnInk) {
+    QImage line(40, 20, QImage::Format_Grayscale8);
+    line.fill(255);
+    QPainter painter(&line);
+    painter.fillRect(2, 4, 3, 3, Qt::black);  // a colon's dots
+    painter.fillRect(2, 12, 3, 3, Qt::black);
+    painter.fillRect(10, 2, 8, 2, Qt::black);  // a 7's bar and a stroke
+    painter.fillRect(16, 2, 2, 16, Qt::black);
+    painter.fillRect(19, 10, 8, 8, Qt::black);  // a block under the bar's end
+    painter.fillRect(17, 19, 1, 1, Qt::white);
+    painter.end();
+    const std::vector<Glyph> glyphs = SplitIntoGlyphs(line);
+    ASSERT_EQ(glyphs.size(), 3U);
+    EXPECT_EQ(glyphs[0].pieces, 2);
+    EXPECT_EQ(glyphs[0].box, QRect(2, 4, 3, 11));
+    EXPECT_EQ(glyphs[1].box, QRect(10, 2, 8, 16));
+    EXPECT_EQ(glyphs[2].box, QRect(19, 10, 8, 8));
+    const auto [left, right] = CutGlyph(glyphs[1], 14);
+    EXPECT_EQ(left.box, QRect(10, 2, 4, 2));
+    EXPECT_EQ(right.box, QRect(14, 2, 4, 16));
+}
+
+}  // namespace
+}  // namespace tillora
