@@ -1,26 +1,18 @@
 #include "cli/commands_ocr.h"
 
-#include <QGuiApplication>
 #include <iostream>
 
 #include "capture/ocr_image_amount.h"
 #include "capture/ocr_tesseract_page.h"
 #include "cli/cli_command.h"
+#include "cli/gui_application.h"
 
 namespace tillora::cli {
 
 int RunOcr(const std::vector<std::string>& args) {
     if (args.empty()) return UsageError("ocr: no image given");
-    // The glyph reader draws its templates with the machine's fonts, which
-    // needs a GUI application; without a display it draws offscreen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    }
-    int argc = 1;
-    char name[] = "tillora-cli";
-    char* argv[] = {name, nullptr};
-    const QGuiApplication app(argc, argv);
+    // The glyph reader draws its templates with the machine's fonts.
+    const auto app = MakeGuiApplication();
     TesseractPage page;
     int exitCode = kExitOk;
     for (const std::string& image : args) {

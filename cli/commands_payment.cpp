@@ -1,6 +1,5 @@
 #include "cli/commands_payment.h"
 
-#include <QByteArray>
 #include <QGuiApplication>
 #include <algorithm>
 #include <iostream>
@@ -9,6 +8,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/commands_pay.h"
+#include "cli/gui_application.h"
 #include "payment/collect_outcome.h"
 #include "payment/collect_payment.h"
 #include "payment/payment_code.h"
@@ -102,25 +102,15 @@ public:
     }
 };
 
-// Qt's printing needs a GUI application; without a display it draws offscreen.
+// Printing needs a GUI application: made at the first receipt, kept for the run.
 class CliReceipt : public PaymentReceipt {
 public:
     std::string Print(const std::vector<std::string>& request, const Settings& settings) override {
-        if (!QGuiApplication::instance()) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-                qEnvironmentVariableIsEmpty("DISPLAY") &&
-                qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-                qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-            }
-            app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-        }
+        if (!QGuiApplication::instance()) app_ = MakeGuiApplication();
         return PrintReceipt(request, settings);
     }
 
 private:
-    int argc_ = 1;
-    char name_[12] = "tillora-cli";
-    char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QGuiApplication> app_;
 };
 

@@ -1,13 +1,12 @@
 #include "cli/commands_receipt_voice.h"
 
-#include <QByteArray>
-#include <QGuiApplication>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <mutex>
 
 #include "cli/cli_command.h"
+#include "cli/gui_application.h"
 #include "print/receipt_layout.h"
 #include "print/receipt_printer.h"
 #include "settings/settings_file.h"
@@ -22,16 +21,8 @@ constexpr const char* kReceiptUsage =
     "usage: receipt --type 微信|支付宝|未知 --amount A --flow F --date D [--print]";
 constexpr const char* kVoiceUsage = "usage: voice --amount A --key K [--dry-run]";
 
-// Qt's printing needs a GUI application; without a display it draws offscreen.
 int PrintOnConfiguredPrinter(const std::vector<std::string>& request, const Settings& record) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    }
-    static int argc = 1;
-    static char name[] = "tillora-cli";
-    static char* argv[] = {name, nullptr};
-    const QGuiApplication app(argc, argv);
+    const auto app = MakeGuiApplication();
     const std::string status = PrintReceipt(request, record);
     PrintValue("status", status);
     if (status != "OK") {
