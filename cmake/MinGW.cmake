@@ -11,6 +11,7 @@ include("$ENV{TILLORA_WINDOWS_PREFIX}/lib/cmake/Qt6/qt.toolchain.cmake")
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run")
 
 # -O2, not CMake's -O3: GCC 12 at -O3 warns falsely (-Wrestrict,
-# -Wnull-dereference) inside the C++ library's string code.
-set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "")
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "")
+# -Wnull-dereference) inside the C++ library's string code. Forced, so a
+# build folder configured before keeps no -O3.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
