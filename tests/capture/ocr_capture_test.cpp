@@ -41,10 +41,12 @@ protected:
         std::memcpy(screen_->screen.argb.data(), screen.constBits(), 400 * 300 * 4);
     }
 
+    // The first tick draws the glyph templates: seconds here, half a minute
+    // under Wine.
     bool WaitIdle() {
         QElapsedTimer timer;
         timer.start();
-        while (capture_->OcrBusy && timer.elapsed() < 20000) {
+        while (capture_->OcrBusy && timer.elapsed() < 90000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
         return !capture_->OcrBusy;
