@@ -383,9 +383,7 @@ std::vector<OcrSample> SmallTextAttacks(unsigned seed, int count) {
             expected = "0.00";
             extra = "-spaced";
         }
-        const QString label = kind < 2    ? make.OneOf(labels)
-                              : kind == 2 ? make.OneOf(cutLabels)
-                                          : make.OneOf(labels);
+        const QString label = make.OneOf(kind == 2 ? cutLabels : labels);
         Ink ink = Draw({label + shown}, style, make.Pick(3, 10), make.Pick(3, 10), make.Pick(2, 6));
         if (kind == 0) {
             // The font leaves the point out but keeps its place.
@@ -402,8 +400,8 @@ std::vector<OcrSample> SmallTextAttacks(unsigned seed, int count) {
         int left = 0;
         if (kind == 2) {
             // Inside the label's first character.
-            const int to = ink.charX[0][1];
-            left = to * make.Pick(30, 70) / 100;
+            const int from = ink.charX[0][0];
+            left = from + (ink.charX[0][1] - from) * make.Pick(30, 70) / 100;
             extra = "-cut";
         }
         const QImage image = Colour(ink.coverage, style.colours)
