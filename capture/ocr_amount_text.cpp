@@ -66,11 +66,15 @@ bool IsNumberWord(std::string_view word) {
 }
 
 // A number in the label leaves it open which number is the amount
-// ("x2 36.80", "36.80 / 2"), and a minus sign ending it, perhaps with a
-// currency sign after it ("- 7.50", "-¥ 7.50"), makes the amount negative.
+// ("x2 36.80", "36.80 / 2"), a point or comma ending it hides one, and a
+// minus sign ending it, perhaps with a currency sign after it ("- 7.50",
+// "-¥ 7.50"), makes the amount negative.
 bool DoubtfulLabel(std::string_view label) {
     if (std::any_of(label.begin(), label.end(), IsDigit)) return true;
     label = TrimBlanksAndControls(label);
+    // A point or comma ending the label is the number's own, its whole part
+    // read as letters ("Sys. 72" for "394.72").
+    if (label.ends_with('.') || label.ends_with(',')) return true;
     for (std::string_view sign : kCurrencySigns) {
         if (label.ends_with(sign)) {
             label = TrimBlanksAndControls(label.substr(0, label.size() - sign.size()));
@@ -155,6 +159,19 @@ void ReplaceFirstLetterO(std::string& text) {
     if (const auto at = text.find_first_of("Oo"); at != std::string::npos) text[at] = '0';
 }
 
+// The number of a recognised line as OcrTextToAmount reads it, before it
+// is parsed; empty when the line is doubtful.
+std::string NumberText(std::string_view text) {
+    std::string line(DropLabelAndCurrency(TrimBlanksAndControls(text)));
+    if (const auto space = line.find(' '); space != std::string::npos) {
+        if (!SplitAtSeparator(line, space)) return {};
+        line.erase(space, 1);
+    }
+    ReplaceFirstLetterO(line);
+    ReplaceFirstLetterO(line);
+    return DropThousandsSeparators(line);
+}
+
 }  // namespace
 
 std::vector<std::string> TrailingDigitRuns(std::string_view text) {
@@ -191,18 +208,15 @@ std::optional<std::int64_t> ParseAmountFen(std::string_view text) {
 }
 
 std::string OcrTextToAmount(std::string_view text) {
-    std::string line(DropLabelAndCurrency(TrimBlanksAndControls(text)));
-    if (const auto space = line.find(' '); space != std::string::npos) {
-        if (!SplitAtSeparator(line, space)) return FormatAmountCents(0);
-        line.erase(space, 1);
-    }
-    ReplaceFirstLetterO(line);
-    ReplaceFirstLetterO(line);
-    line = DropThousandsSeparators(line);
+    const std::string line = NumberText(text);
     // No till shows "063.07": it is the end of a number cut short.
     if (line.size() > 1 && line[0] == '0' && IsDigit(line[1])) return FormatAmountCents(0);
     const std::optional<std::int64_t> fen = ParseAmountFen(line);
     return FormatAmountCents(fen && *fen > 0 ? *fen : 0);
+}
+
+bool OcrNumberIsWhole(std::string_view text) {
+    return NumberText(text).find('.') == std::string::npos;
 }
 
 }  // namespace tillora

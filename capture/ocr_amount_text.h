@@ -16,10 +16,16 @@ namespace tillora {
 // they stand every three digits. Doubtful, hence "0.00": a first space
 // between two digits (a lost decimal point "9 32", a quantity "3 99.00"),
 // a second number anywhere on the line or a minus sign before the number
-// ("x2 36.80", "应收:12.50 实收:20.00", "12.50 Qty: 3", "- 7.50"), a
-// colon between digits ("7:50"), and a whole part with a leading 0
-// ("063.07", the end of a number cut short).
+// ("x2 36.80", "应收:12.50 实收:20.00", "12.50 Qty: 3", "- 7.50"), a point
+// or comma just before the number (its whole part read as letters,
+// "Sys. 72"), a colon between digits ("7:50"), and a whole part with a
+// leading 0 ("063.07", the end of a number cut short).
 std::string OcrTextToAmount(std::string_view text);
+
+// Whether the number OcrTextToAmount reads from a line has no decimal
+// point ("128", "94937", "19, 762"): a point the engine lost turns such a
+// reading into a hundred times the amount.
+bool OcrNumberIsWhole(std::string_view text);
 
 // The runs of digits of the number that ends a recognised line, split
 // wherever anything else (a point, a comma, a space) stands between them:

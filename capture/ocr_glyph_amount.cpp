@@ -106,6 +106,12 @@ public:
         return box.height() * 10 <= height_ * 6 && box.top() >= top_ + height_ / 2 &&
                box.bottom() >= bottom_ - tolerance_ && box.width() * 2 <= height_;
     }
+    // A point or comma however the font draws it: small and narrow, low on
+    // the line or reaching below it.
+    bool Separator(const QRect& box) const {
+        return box.height() * 10 <= height_ * 6 && box.width() * 2 <= height_ &&
+               box.top() >= top_ + height_ / 3 && box.bottom() >= bottom_ - tolerance_;
+    }
     bool Comma(const QRect& box) const { return box.bottom() > bottom_ + tolerance_; }
     // A colon ends a label: two small dots one above the other within the
     // digits' rows.
@@ -199,6 +205,32 @@ std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const D
     return best;
 }
 
+// A glyph taller than the digits whose ink, cut where it is thin, is a
+// yuan sign and a digit one digit's pitch before the number's first
+// (`first2`, twice its centre; `pitch2`, twice the pitch): "¥1" of small
+// bold text run together, not a label. Without a pitch to go by it may be.
+bool EndsInDigit(const Glyph& glyph, const DigitRows& rows, int first2, int pitch2) {
+    if (pitch2 <= 0) return true;
+    const int joint = std::max(2, rows.Height() / 3);
+    for (int x = glyph.box.left() + 1; x <= glyph.box.right(); ++x) {
+        const int column = x - glyph.box.left();
+        int ink = 0;
+        for (int y = 0; y < glyph.image.height(); ++y) {
+            ink += IsInk(glyph.image.constScanLine(y)[column], kInk) ? 1 : 0;
+        }
+        if (ink > joint) continue;
+        const auto [sign, last] = CutGlyph(glyph, x);
+        if (last.box.isEmpty() || !rows.DigitSized(last.box)) continue;
+        if (sign.box.isEmpty() || Classify(sign).character != 'Y') continue;
+        // The ink of a serifed or flagged 1 sits left in its cell.
+        const int apart2 = first2 - last.Centre2();
+        if (apart2 * 100 < pitch2 * 90 || apart2 * 100 > pitch2 * 130) continue;
+        const Verdict verdict = Classify(last);
+        if (verdict.sure && IsDigit(verdict.character)) return true;
+    }
+    return false;
+}
+
 // The glyphs drawn again on white, on their rows, a third of a digit's
 // height apart.
 QImage Spaced(const std::vector<Glyph>& glyphs, const QRect& last) {
@@ -280,7 +312,8 @@ GlyphReading ReadGlyphs(const QImage& text) {
         // character taller than the digits set apart by an empty column
         // or more (ink run together may hide a digit), a colon, a yuan
         // sign, or a letter set apart.
-        const bool label = (rows.LabelSized(g.box) && gap * 10 >= std::max(10, height)) ||
+        const bool label = (rows.LabelSized(g.box) && gap * 10 >= std::max(10, height) &&
+                            !(right && EndsInDigit(g, rows, right->Centre2(), pitch2))) ||
                            rows.Colon(g) || (sized && verdict.sure && verdict.character == 'Y') ||
                            (verdict.letterSure && apart);
         if (!label) return none;
@@ -308,6 +341,83 @@ GlyphReading ReadGlyphs(const QImage& text) {
     const std::string amount = OcrTextToAmount(number);
     if (amount == "0.00" || amount.size() != loose.size()) return none;
     return {amount, Spaced({shown.rbegin(), shown.rend()}, glyphs.back().box), loose};
+}
+
+namespace {
+
+// What ends the digits of a line on the left: nothing, or surely a label
+// (a character taller than the digits, a colon, a letter).
+// `centres2`: twice the centres of the digits after it, right to left.
+bool EndsLabel(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows,
+               const std::vector<int>& centres2) {
+    if (at < 0) return true;
+    const Glyph& g = glyphs[static_cast<std::size_t>(at)];
+    const int pitch2 = centres2.size() >= 2 ? centres2[0] - centres2[1] : 0;
+    return (rows.LabelSized(g.box) &&
+            !EndsInDigit(g, rows, centres2.empty() ? 0 : centres2.back(), pitch2)) ||
+           rows.Colon(g) || Classify(g).letterSure;
+}
+
+// Twice the distances between neighbouring digits' centres: a point the
+// font or the engine lost, or a space, leaves one markedly wider than the
+// rest.
+bool EvenlySpaced(const std::vector<int>& centres2, int height) {
+    int widest = 0;
+    int narrowest = INT_MAX;
+    for (std::size_t i = 1; i < centres2.size(); ++i) {
+        const int pitch2 = centres2[i - 1] - centres2[i];
+        widest = std::max(widest, pitch2);
+        narrowest = std::min(narrowest, pitch2);
+    }
+    if (widest == 0) return true;
+    // A point's place is some two fifths of a digit's height; where a
+    // digit's ink sits in its cell ("1" of many faces) moves it less.
+    return widest <= 2 * height && widest - narrowest <= std::max(2, height / 2);
+}
+
+}  // namespace
+
+bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
+    if (text.isNull()) return false;
+    const std::vector<Glyph> glyphs = SplitIntoGlyphs(text);
+    if (glyphs.empty() || glyphs.back().box.height() < kMinDigitHeight) return false;
+    const DigitRows rows(glyphs.back().box);
+    const bool anyMark = std::any_of(glyphs.begin(), glyphs.end(),
+                                     [&](const Glyph& g) { return rows.Separator(g.box); });
+    // The digits and marks that end the line, right to left, up to a yuan
+    // sign or whatever else stands before them.
+    int digitGlyphs = 0;
+    bool runTogether = false;  // glyphs whose ink touches
+    std::vector<int> centres2;
+    int at = static_cast<int>(glyphs.size()) - 1;
+    for (; at >= 0; --at) {
+        const Glyph& g = glyphs[static_cast<std::size_t>(at)];
+        if (rows.Separator(g.box)) continue;
+        if (!rows.Spans(g.box)) break;
+        if (!rows.DigitSized(g.box)) {
+            runTogether = true;
+            ++digitGlyphs;
+            continue;
+        }
+        const Verdict verdict = Classify(g);
+        if (verdict.character == 'Y') {
+            --at;
+            break;
+        }
+        if (verdict.letterSure && !(verdict.sure && IsDigit(verdict.character))) break;
+        ++digitGlyphs;
+        centres2.push_back(g.Centre2());
+    }
+    if (digitGlyphs == 0 || !EndsLabel(glyphs, at, rows, centres2)) return false;
+    // Each digit-sized glyph is at least one digit of the amount (before
+    // its point when the engine read no point): fewer digits read means
+    // some were dropped or moved past the point.
+    const std::string digitsRead = whole ? amount.substr(0, amount.find('.')) : amount;
+    const auto read = std::count_if(digitsRead.begin(), digitsRead.end(), IsDigit);
+    if (read < digitGlyphs) return false;
+    // A whole number must surely be one: no point-sized ink anywhere, its
+    // digits apart and evenly spaced.
+    return !whole || (!anyMark && !runTogether && EvenlySpaced(centres2, rows.Height()));
 }
 
 }  // namespace tillora

@@ -24,4 +24,13 @@ struct GlyphReading {
 };
 GlyphReading ReadGlyphs(const QImage& text);
 
+// Whether the cut text's glyphs leave no doubt about `amount`, read by the
+// engine alone (`whole`: read without a decimal point): the line ends in
+// digit-sized glyphs, perhaps after a yuan sign, with at most a label before
+// them, and the amount has a digit for each of them (a digit dropped on the
+// left, or decimals read as the whole part, leaves glyphs over). A whole
+// number also needs no point-sized ink on the line and evenly spaced
+// digits, since a point lost between them makes it a hundred times too big.
+bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole);
+
 }  // namespace tillora

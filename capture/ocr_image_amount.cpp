@@ -80,6 +80,7 @@ struct Reading {
 struct GroupReading {
     std::vector<std::string> amounts;
     std::string failure;
+    bool whole = false;  // a reading gave its amount without a decimal point
 };
 
 bool TwoNumbers(const std::vector<std::string>& amounts) {
@@ -145,6 +146,7 @@ GroupReading ReadGroup(const QImage& text, std::span<const OcrPreparation> ways,
             break;
         }
         group.amounts.push_back(AmountOf(pass));
+        if (group.amounts.back() != "0.00" && OcrNumberIsWhole(pass.text)) group.whole = true;
         // A picture blurred hard closes small holes and bars ("0" read as
         // "6" or "8"): its other digits are no evidence against the glyphs.
         if (how.softenRadius < kBlurringRadius &&
@@ -220,7 +222,11 @@ Reading ReadRegion(const QImage& region, TesseractPage& page) {
         }
         if (tally.confirmed && !tally.overruled) reading.amount = tally.glyphs;
     } else {
-        reading.amount = EngineAmount(plain, other);
+        // The engine alone drops digits and points the glyphs still show.
+        const std::string amount = EngineAmount(plain, other);
+        if (amount != "0.00" && GlyphsBearOut(text.image, amount, plain.whole || other.whole)) {
+            reading.amount = amount;
+        }
     }
     return reading;
 }

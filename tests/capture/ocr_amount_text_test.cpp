@@ -36,6 +36,8 @@ TEST(OcrTextToAmountTest, CleansUpAndKeepsOnlyCertainPositiveAmounts) {
         {"-\xC2\xA5 7.50", "0.00"},
         {"Total: \xE2\x88\x92 7.50", "0.00"},  // −
         {"7:50", "0.00"},                      // a colon between digits is no label's end
+        {"AE Sys. 72", "0.00"},                // "394.72" with its whole part read as letters
+        {"Bog, 72", "0.00"},
         {"12\xEF\xBC\x9A"
          "50",
          "0.00"},  // ：
@@ -107,6 +109,15 @@ TEST(TrailingDigitRunsTest, SplitsWhereAnythingButDigitsStands) {
         {"", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(TrailingDigitRuns(c.read), c.runs) << c.read;
+}
+
+TEST(OcrNumberIsWholeTest, ANumberWithoutItsPoint) {
+    for (const char* whole : {"128", "合计 94937", "19, 762", "Total: 1,250"}) {
+        EXPECT_TRUE(OcrNumberIsWhole(whole)) << whole;
+    }
+    for (const char* decimal : {"128.00", "¥394.72", "2468 .13", "1.234.50"}) {
+        EXPECT_FALSE(OcrNumberIsWhole(decimal)) << decimal;
+    }
 }
 
 TEST(ParseAmountFenTest, PlainDecimalOnly) {

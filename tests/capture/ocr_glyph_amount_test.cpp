@@ -113,6 +113,34 @@ TEST(GlyphAmountTest, RefusesLinesWithoutOneClearAmount) {
     for (const Line& line : lines) EXPECT_EQ(Read(line), "0.00") << line.shown;
 }
 
+// An amount the engine read alone counts only when the line's glyphs bear
+// it out: a digit for each digit-sized glyph, and for a number read without
+// a point, no point-sized ink and no gap where a point could have been.
+TEST(GlyphAmountTest, EngineAmountMustFitTheGlyphs) {
+    const struct {
+        Line line;
+        const char* amount;
+        bool whole;
+        bool fits;
+    } cases[] = {
+        {{"DejaVu Sans", 24, true, 0, "128"}, "128.00", true, true},
+        {{"Liberation Mono", 20, false, 0, "TOTAL 128"}, "128.00", true, true},
+        {{"Liberation Sans", 22, true, 0, "合计:1250"}, "1250.00", true, true},
+        {{"DejaVu Sans", 24, true, 0, "¥1445.92"}, "1445.92", false, true},
+        {{"DejaVu Sans", 24, true, 0, "¥1445.92"}, "445.92", false, false},
+        {{"Liberation Sans", 20, true, 0, "应收金额:¥394.72"}, "72.00", true, false},
+        {{"DejaVu Sans", 24, true, 0, "949.37"}, "94937.00", true, false},
+        {{"DejaVu Sans", 24, true, 0, "949 37"}, "94937.00", true, false},
+        // A font that draws no point keeps its place: a punctuation space.
+        {{"DejaVu Sans", 24, true, 0, "949\u200837"}, "94937.00", true, false},
+        {{"Liberation Sans", 20, false, 0, "12 50"}, "1250.00", true, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GlyphsBearOut(Draw(c.line), c.amount, c.whole), c.fits)
+            << c.line.shown << " as " << c.amount;
+    }
+}
+
 // Leading digits drawn a little taller than the rest, on the same line, are
 // no label to drop: "139.22" never reads 9.22.
 TEST(GlyphAmountTest, TallerDigitsOnTheLineAreNoLabel) {

@@ -348,6 +348,69 @@ std::vector<OcrSample> Attacks(unsigned seed, int count, bool smallBitmap) {
     return samples;
 }
 
+// Small hard-edged text (fonts of 8–11 px unsmoothed, perhaps pixels
+// doubled) where the engine alone goes wrong: a point the font does not
+// draw at that size or a space between the digits (no amount), and a
+// number after a yuan sign or a label cut at the left edge whose first
+// digit or whole part the engine drops (its own amount or none).
+std::vector<OcrSample> SmallTextAttacks(unsigned seed, int count) {
+    const std::vector<QString> faces = {
+        "P052", "Liberation Sans Narrow", "Nimbus Mono PS", "Liberation Sans", "Nimbus Sans Narrow",
+        "C059", "DejaVu Sans Mono",       "URW Gothic"};
+    const std::vector<QString> labels = {"",           "合计 ",  "Total: ", "¥",
+                                         "应收金额:¥", "合计 ¥", "应收:"};
+    const std::vector<QString> cutLabels = {"应收金额:¥", "合计 ¥", "应收金额:", "合计 "};
+    Maker make(seed);
+    std::vector<OcrSample> samples;
+    for (int n = 0; n < count; ++n) {
+        Style style = make.AnyStyle(faces);
+        style.bold = make.Chance(60);
+        style.rendering = make.Chance(50) ? Rendering::Sharp : Rendering::Doubled;
+        style.pixels = make.Pick(8, 11) * (style.rendering == Rendering::Doubled ? 2 : 1);
+        auto [shown, expected] = make.Amount(n % 4 >= 2 ? 4 : 5, false);
+        const int kind = n % 4;
+        if (kind == 2 && make.Chance(50)) {
+            shown.front() = QLatin1Char('1');
+            expected.front() = QLatin1Char('1');
+        }
+        const int point = static_cast<int>(shown.indexOf('.'));
+        const char* extra = "";
+        if (kind == 1) {
+            // A space for the point, or digits grouped by a space.
+            shown = make.Chance(50) || point < 4
+                        ? QString(shown).replace('.', ' ')
+                        : shown.left(point - 3) + " " + shown.mid(point - 3, 3);
+            expected = "0.00";
+            extra = "-spaced";
+        }
+        const QString label = make.OneOf(kind == 2 ? cutLabels : labels);
+        Ink ink = Draw({label + shown}, style, make.Pick(3, 10), make.Pick(3, 10), make.Pick(2, 6));
+        if (kind == 0) {
+            // The font leaves the point out but keeps its place.
+            const auto& x = ink.charX[0];
+            const int at = static_cast<int>(label.size()) + point;
+            for (int y = 0; y < ink.coverage.height(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(ink.coverage.scanLine(y));
+                std::fill(row + x[static_cast<std::size_t>(at)],
+                          row + x[static_cast<std::size_t>(at) + 1], qRgb(0, 0, 0));
+            }
+            expected = "0.00";
+            extra = "-nopoint";
+        }
+        int left = 0;
+        if (kind == 2) {
+            // Inside the label's first character.
+            const int from = ink.charX[0][0];
+            left = from + (ink.charX[0][1] - from) * make.Pick(30, 70) / 100;
+            extra = "-cut";
+        }
+        const QImage image = Colour(ink.coverage, style.colours)
+                                 .copy(left, 0, ink.coverage.width() - left, ink.coverage.height());
+        samples.push_back({Describe(style, label + shown, extra), expected, image});
+    }
+    return samples;
+}
+
 }  // namespace
 
 std::vector<OcrSample> OcrVariedCorpus() {
@@ -375,6 +438,8 @@ std::vector<OcrSample> OcrAttackSet() {
     std::vector<OcrSample> samples = Attacks(4242, 160, false);
     const std::vector<OcrSample> small = Attacks(9191, 80, true);
     samples.insert(samples.end(), small.begin(), small.end());
+    const std::vector<OcrSample> smallText = SmallTextAttacks(7373, 120);
+    samples.insert(samples.end(), smallText.begin(), smallText.end());
     return samples;
 }
 

@@ -23,7 +23,10 @@ std::vector<OcrSample> OcrBitmapCorpus();
 
 // Regions that hold no amount a cashier could charge without doubt, each
 // expected to read "0.00": a digit cut by the left or right edge, a second
-// number on the line, a second line of text.
+// number on the line, a second line of text, a point not drawn or a space
+// between the digits of small hard-edged text. Also small hard-edged
+// amounts after a yuan sign or a cut label, whose digits the engine drops:
+// expected to read as shown or not at all.
 std::vector<OcrSample> OcrAttackSet();
 
 }  // namespace tillora::test
