@@ -123,15 +123,16 @@ public:
                    return (dot.second - dot.first + 1) * 10 <= height_ * 4;
                });
     }
-    // A character of a label: clearly taller than the digits, or taller
-    // and reaching below their line or wider than one (a Chinese
-    // character). A digit drawn a little taller on their line ("3" of a
-    // small bitmap face) is neither.
+    // A character of a label: rising above the digits, and clearly taller
+    // than them, or taller and reaching below their line or wider than one
+    // (a Chinese character). A digit drawn a little taller on their line
+    // ("3" of a small bitmap face) is neither, nor digits run together with
+    // a comma below them ("86," of a small face): no higher than the digits.
     bool LabelSized(const QRect& box) const {
-        return box.height() * 100 >= height_ * 125 ||
-               (box.height() * 100 >= height_ * 112 &&
-                (box.width() * 10 >= height_ * 9 ||
-                 box.bottom() >= bottom_ + std::max(1, height_ / 10)));
+        return box.top() < top_ && (box.height() * 100 >= height_ * 125 ||
+                                    (box.height() * 100 >= height_ * 112 &&
+                                     (box.width() * 10 >= height_ * 9 ||
+                                      box.bottom() >= bottom_ + std::max(1, height_ / 10))));
     }
 
 private:

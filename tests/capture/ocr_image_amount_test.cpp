@@ -143,6 +143,7 @@ TEST_F(OcrImageAmountTest, RegionsThatFooledTheEngineGiveNoWrongAmount) {
         {"Nimbus Mono PS", 8, false, true, 0, "合计：359.65", "359.65"},
         {"DejaVu Sans Mono", 8, true, true, 9, "应收金额:¥98141.11", "98141.11"},
         {"C059", 9, false, true, 5, "合计 139.22", "139.22"},
+        {"Liberation Sans Narrow", 10, false, true, 0, "应收:3,867.13", "3867.13"},
     };
     for (const auto& c : cases) {
         QFont font(c.face);
