@@ -1,11 +1,13 @@
 #include "capture/ocr_glyph_shapes.h"
 
+#include <QCryptographicHash>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 #include <future>
@@ -14,6 +16,7 @@
 #include <thread>
 #include <tuple>
 
+#include "capture/ocr_glyph_cache.h"
 #include "capture/ocr_ink.h"
 
 namespace tillora {
@@ -100,20 +103,45 @@ QByteArray Fingerprint(const QString& family) {
     painter.setFont(font);
     painter.drawText(1, metrics.ascent(), digits);
     painter.end();
-    return QByteArray(reinterpret_cast<const char*>(picture.constBits()),
-                      static_cast<qsizetype>(picture.sizeInBytes()));
+    // Row by row: the padding at the end of each row is never drawn.
+    QByteArray rows;
+    for (int y = 0; y < picture.height(); ++y) {
+        rows.append(reinterpret_cast<const char*>(picture.constScanLine(y)), picture.width());
+    }
+    return rows;
 }
 
-// The families drawn on a few threads at once: there are many.
-std::vector<GlyphTemplate> DrawAll() {
+// The families whose digits differ (a CJK font for each region shares its
+// Latin glyphs with the others), and a key of what their templates are
+// drawn from: their names and digits, and the drawing itself.
+struct FontSet {
     QStringList families;
+    QByteArray key;
+};
+
+FontSet InstalledFamilies() {
+    FontSet set;
+    QCryptographicHash key(QCryptographicHash::Sha256);
+    // Named anew whenever the drawing or the shapes change.
+    key.addData(QByteArrayView("glyph templates 1"));
+    key.addData(QByteArrayView(reinterpret_cast<const char*>(kDrawn), sizeof kDrawn));
+    key.addData(QByteArrayView(reinterpret_cast<const char*>(kSizes), sizeof kSizes));
+    key.addData(QByteArrayView(qVersion()));
     std::set<QByteArray> seen;
     for (const QString& family : QFontDatabase::families(QFontDatabase::Latin)) {
         if (QFontDatabase::isPrivateFamily(family)) continue;
-        // Families that share their Latin glyphs (a CJK font for each
-        // region) are drawn once.
-        if (seen.insert(Fingerprint(family)).second) families.append(family);
+        const QByteArray digits = Fingerprint(family);
+        if (!seen.insert(digits).second) continue;
+        set.families.append(family);
+        key.addData(family.toUtf8());
+        key.addData(digits);
     }
+    set.key = key.result();
+    return set;
+}
+
+// The families drawn on a few threads at once: there are many.
+std::vector<GlyphTemplate> DrawAll(const QStringList& families) {
     const int threads =
         static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, kMaxDrawingThreads));
     std::vector<std::future<std::vector<GlyphTemplate>>> parts;
@@ -196,13 +224,33 @@ int ShapeDistance(const GlyphShape& a, const GlyphShape& b) {
     return sum;
 }
 
+QString GlyphCacheFolder() {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/tillora");
+}
+
+std::vector<GlyphTemplate> GlyphTemplatesKeptIn(const QString& folder) {
+    const FontSet fonts = InstalledFamilies();
+    const QString file = folder.isEmpty()
+                             ? QString()
+                             : folder + QStringLiteral("/ocr-glyphs-%1.bin")
+                                            .arg(QString::fromLatin1(fonts.key.toHex().left(16)));
+    if (!file.isEmpty()) {
+        if (auto kept = ReadGlyphCache(file, fonts.key)) return *std::move(kept);
+    }
+    std::vector<GlyphTemplate> drawn = DrawAll(fonts.families);
+    // Without the file the next run draws again: slower, never wrong.
+    if (!file.isEmpty()) WriteGlyphCache(file, fonts.key, drawn);
+    return drawn;
+}
+
 const std::vector<GlyphTemplate>& GlyphTemplates() {
     // Fonts need a GUI application; without one there is nothing to draw.
     static const std::vector<GlyphTemplate> none;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return none;
     static std::once_flag drawn;
     static std::vector<GlyphTemplate> templates;
-    std::call_once(drawn, [] { templates = DrawAll(); });
+    std::call_once(drawn, [] { templates = GlyphTemplatesKeptIn(GlyphCacheFolder()); });
     return templates;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -27,10 +28,20 @@ struct GlyphTemplate {
     GlyphShape shape;
 };
 
+// Where the templates are kept between runs: the user's cache folder
+// (empty when the system names none: then nothing is kept).
+QString GlyphCacheFolder();
+
+// The templates kept in `folder` for the fonts installed now, drawn (and
+// kept there) when it holds none for them; always drawn when `folder` is
+// empty.
+std::vector<GlyphTemplate> GlyphTemplatesKeptIn(const QString& folder);
+
 // Characters drawn from every font family installed that has Latin
 // letters, regular and bold, in several sizes, smoothed and hard-edged: the
 // POS program draws its amount with a font of the same machine. Drawn once
-// per process, on first use (thread-safe); none without a QGuiApplication
+// per machine's fonts, on first use (thread-safe; later processes read them
+// from the cache folder); none without a QGuiApplication
 // (the glyph reader then reads nothing).
 const std::vector<GlyphTemplate>& GlyphTemplates();
 

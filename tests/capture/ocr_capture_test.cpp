@@ -41,12 +41,12 @@ protected:
         std::memcpy(screen_->screen.argb.data(), screen.constBits(), 400 * 300 * 4);
     }
 
-    // The first tick draws the glyph templates: seconds here, half a minute
-    // under Wine.
+    // The first tick may draw the glyph templates: seconds here, half a
+    // minute or more under Wine.
     bool WaitIdle() {
         QElapsedTimer timer;
         timer.start();
-        while (capture_->OcrBusy && timer.elapsed() < 90000) {
+        while (capture_->OcrBusy && timer.elapsed() < 240000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
         return !capture_->OcrBusy;
