@@ -101,6 +101,12 @@ public:
     bool DigitSized(const QRect& box) const {
         return Spans(box) && box.width() * 100 <= height_ * 105;
     }
+    // Where a yuan sign may stand: on the digits' line, as tall as they are
+    // or a little shorter (many faces draw it to the capitals' height).
+    bool SignSized(const QRect& box) const {
+        return std::abs(box.bottom() - bottom_) <= tolerance_ && box.top() >= top_ - tolerance_ &&
+               box.top() <= top_ + height_ / 4 && box.width() * 100 <= height_ * 105;
+    }
     // A point or comma: small, in the lower half, no wider than half a digit.
     bool Mark(const QRect& box) const {
         return box.height() * 10 <= height_ * 6 && box.top() >= top_ + height_ / 2 &&
@@ -114,11 +120,13 @@ public:
     }
     bool Comma(const QRect& box) const { return box.bottom() > bottom_ + tolerance_; }
     // A colon ends a label: two small dots one above the other within the
-    // digits' rows.
+    // digits' rows, or reaching a little above them (a Chinese font's
+    // full-width colon sits in the middle of its square).
     bool Colon(const Glyph& glyph) const {
         const auto dots = InkRowRuns(glyph.image, 0, glyph.image.width() - 1, kInk);
         return dots.size() == 2 && glyph.box.width() * 2 <= height_ &&
-               glyph.box.top() >= top_ - tolerance_ && glyph.box.bottom() <= bottom_ + tolerance_ &&
+               glyph.box.top() >= top_ - std::max(tolerance_, height_ / 3) &&
+               glyph.box.bottom() <= bottom_ + tolerance_ &&
                std::all_of(dots.begin(), dots.end(), [&](const auto& dot) {
                    return (dot.second - dot.first + 1) * 10 <= height_ * 4;
                });
@@ -187,9 +195,11 @@ std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const D
             // A point touching the digit after it.
         } else if (!twoDigitsWide && lastIsDigit) {
             continue;
-        } else if (whole(parts.first.box)) {
+        } else if (whole(parts.first.box) ||
+                   (signFirst && lastIsDigit && rows.SignSized(parts.first.box))) {
             const Verdict first = Classify(parts.first);
-            const bool fits = IsDigit(first.character) || (signFirst && first.character == 'Y');
+            const bool fits = (IsDigit(first.character) && whole(parts.first.box)) ||
+                              (signFirst && first.character == 'Y');
             if (!first.sure || !fits) continue;
             score += first.distance;
         } else if (lastIsDigit && rows.Spans(parts.first.box) &&
@@ -206,23 +216,34 @@ std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const D
     return best;
 }
 
-// A glyph taller than the digits whose ink, cut where it is thin, is a
-// yuan sign and a digit one digit's pitch before the number's first
-// (`first2`, twice its centre; `pitch2`, twice the pitch): "¥1" of small
-// bold text run together, not a label. Without a pitch to go by it may be.
-bool EndsInDigit(const Glyph& glyph, const DigitRows& rows, int first2, int pitch2) {
+// A glyph taller than the digits whose ink, cut where it is thin, ends in
+// a digit one digit's pitch before the number's first (`first2`, twice its
+// centre; `pitch2`, twice the pitch): "¥1" of small bold text run together;
+// or, standing as close to the number as its digits stand to each other
+// (`gap`, the empty columns after it), a label run into a digit, cut where
+// that digit would begin. Not a label alone. Without a pitch to go by it may
+// be.
+bool EndsInDigit(const Glyph& glyph, const DigitRows& rows, int first2, int pitch2, int gap) {
     if (pitch2 <= 0) return true;
     const int joint = std::max(2, rows.Height() / 3);
+    // Where such a digit would begin: in bold text set as tight as its
+    // digits, it may meet the label in more than a thin joint.
+    const bool tight = gap * 10 <= rows.Height() * 2;
+    const int hidden2 = first2 - pitch2;
+    const auto mayBegin = [&](int x) {
+        return tight && x * 4 >= hidden2 * 2 - pitch2 - 4 && x * 8 <= hidden2 * 4 - pitch2;
+    };
     for (int x = glyph.box.left() + 1; x <= glyph.box.right(); ++x) {
         const int column = x - glyph.box.left();
         int ink = 0;
         for (int y = 0; y < glyph.image.height(); ++y) {
             ink += IsInk(glyph.image.constScanLine(y)[column], kInk) ? 1 : 0;
         }
-        if (ink > joint) continue;
-        const auto [sign, last] = CutGlyph(glyph, x);
-        if (last.box.isEmpty() || !rows.DigitSized(last.box)) continue;
-        if (sign.box.isEmpty() || Classify(sign).character != 'Y') continue;
+        if (ink > joint && !mayBegin(x)) continue;
+        const auto [before, last] = CutGlyph(glyph, x);
+        if (last.box.isEmpty() || before.box.isEmpty() || !rows.DigitSized(last.box)) continue;
+        // Set apart, only a yuan sign is run into a digit so.
+        if (!tight && Classify(before).character != 'Y') continue;
         // The ink of a serifed or flagged 1 sits left in its cell.
         const int apart2 = first2 - last.Centre2();
         if (apart2 * 100 < pitch2 * 90 || apart2 * 100 > pitch2 * 130) continue;
@@ -286,7 +307,8 @@ GlyphReading ReadGlyphs(const QImage& text) {
             continue;
         }
         const bool sized = rows.DigitSized(g.box);
-        const Verdict verdict = sized ? Classify(g) : Verdict{};
+        const bool signSized = !sized && rows.SignSized(g.box);
+        const Verdict verdict = sized || signSized ? Classify(g) : Verdict{};
         // Apart from the number by more than a digit's pitch: a word gap.
         const bool apart = right && (rightIsDigit && pitch2 > 0
                                          ? (right->Centre2() - g.Centre2()) * 100 > pitch2 * 130
@@ -299,7 +321,7 @@ GlyphReading ReadGlyphs(const QImage& text) {
                 continue;
             }
         }
-        if (verdict.sure && IsDigit(verdict.character) && !apart) {
+        if (sized && verdict.sure && IsDigit(verdict.character) && !apart) {
             // The decimals, always side by side, give the pitch.
             if (rightIsDigit && pitch2 == 0) pitch2 = right->Centre2() - g.Centre2();
             number.insert(number.begin(), verdict.character);
@@ -314,8 +336,8 @@ GlyphReading ReadGlyphs(const QImage& text) {
         // or more (ink run together may hide a digit), a colon, a yuan
         // sign, or a letter set apart.
         const bool label = (rows.LabelSized(g.box) && gap * 10 >= std::max(10, height) &&
-                            !(right && EndsInDigit(g, rows, right->Centre2(), pitch2))) ||
-                           rows.Colon(g) || (sized && verdict.sure && verdict.character == 'Y') ||
+                            !(right && EndsInDigit(g, rows, right->Centre2(), pitch2, gap))) ||
+                           rows.Colon(g) || (verdict.sure && verdict.character == 'Y') ||
                            (verdict.letterSure && apart);
         if (!label) return none;
         break;
@@ -354,8 +376,9 @@ bool EndsLabel(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows,
     if (at < 0) return true;
     const Glyph& g = glyphs[static_cast<std::size_t>(at)];
     const int pitch2 = centres2.size() >= 2 ? centres2[0] - centres2[1] : 0;
+    const int gap = glyphs[static_cast<std::size_t>(at) + 1].box.left() - g.box.right() - 1;
     return (rows.LabelSized(g.box) &&
-            !EndsInDigit(g, rows, centres2.empty() ? 0 : centres2.back(), pitch2)) ||
+            !EndsInDigit(g, rows, centres2.empty() ? 0 : centres2.back(), pitch2, gap)) ||
            rows.Colon(g) || Classify(g).letterSure;
 }
 

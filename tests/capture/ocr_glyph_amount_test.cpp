@@ -62,6 +62,12 @@ TEST(GlyphAmountTest, ReadsTheNumberAfterItsLabel) {
         {{"WenQuanYi Micro Hei", 18, true, 0, "合计 7.05"}, "7.05"},
         {{"Liberation Mono", 22, true, 0, "应收金额:91.46"}, "91.46"},
         {{"Liberation Mono", 20, false, 0, "TOTAL 40.00"}, "40.00"},
+        // A Chinese font's full-width colon, higher than the digits.
+        {{"Liberation Serif", 20, false, -1, "合计：512.78"}, "512.78"},
+        {{"Liberation Serif", 24, true, -1, "合计：512.78"}, "512.78"},
+        // A yuan sign shorter than the digits.
+        {{"Nimbus Mono PS", 24, true, -1, "¥734.45"}, "734.45"},
+        {{"Nimbus Mono PS", 24, false, -1, "应收金额:¥468.65"}, "468.65"},
     };
     for (const auto& c : cases) EXPECT_EQ(Read(c.line), c.amount) << c.line.shown;
 }
@@ -111,6 +117,21 @@ TEST(GlyphAmountTest, RefusesLinesWithoutOneClearAmount) {
         {"DejaVu Sans", 24, true, 0, "12.50 元"},
     };
     for (const Line& line : lines) EXPECT_EQ(Read(line), "0.00") << line.shown;
+}
+
+// Bold text set tight runs the label into the number's first digit, more
+// than a thin joint: the label ends in a digit and is no label alone, so
+// "468.65" never reads 68.65 or 8.65.
+TEST(GlyphAmountTest, LabelRunIntoTheFirstDigitHidesNoDigit) {
+    const Line lines[] = {
+        {"Liberation Sans", 14, false, -1, "应收金额:¥468.65"},
+        {"DejaVu Serif", 13, true, -1, "应收金额:468.65"},
+        {"DejaVu Sans", 13, true, -1, "应收金额:468.65"},
+    };
+    for (const Line& line : lines) {
+        const std::string read = Read(line);
+        EXPECT_TRUE(read == "468.65" || read == "0.00") << line.shown << ": " << read;
+    }
 }
 
 // An amount the engine read alone counts only when the line's glyphs bear
