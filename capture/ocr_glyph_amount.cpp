@@ -101,6 +101,13 @@ public:
     bool DigitSized(const QRect& box) const {
         return Spans(box) && box.width() * 100 <= height_ * 105;
     }
+    // A digit of a number in another size: half as tall as these or up to
+    // twice, and narrower than tall, as digits are (a Chinese character is
+    // square).
+    bool OtherDigitSized(const QRect& box) const {
+        return box.height() * 2 >= height_ && box.height() >= kMinDigitHeight &&
+               box.height() <= height_ * 2 && box.width() * 100 <= box.height() * 85;
+    }
     // Where a yuan sign may stand: on the digits' line, as tall as they are
     // or a little shorter (many faces draw it to the capitals' height).
     bool SignSized(const QRect& box) const {
@@ -253,6 +260,60 @@ bool EndsInDigit(const Glyph& glyph, const DigitRows& rows, int first2, int pitc
     return false;
 }
 
+// A glyph taller than the digits that is clearly a digit itself: the end
+// of another number in a larger font ("669.52" before "77.22"), no label.
+// (Part of a Chinese character may look somewhat like one: "十" of "计".)
+bool LargerDigit(const Glyph& glyph, const DigitRows& rows) {
+    if (!rows.OtherDigitSized(glyph.box)) return false;
+    const Verdict verdict = Classify(glyph);
+    return verdict.sure && IsDigit(verdict.character) && !verdict.letterSure &&
+           verdict.distance <= kClearDistancePerCell * kShapeCells;
+}
+
+// Another number among the glyphs before the label (at `label`), in
+// the number's size: two digits, one that is clearly a digit, or a digit
+// beside a 0 that may be an O; or, in any size
+// near it, a point followed by two glyphs of a digit's size (the decimals
+// of a price or quantity in a smaller font). A piece of a Chinese
+// character may look a little like a 1.
+bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& rows) {
+    const auto digitSized = [&](int at) {
+        const QRect& box = glyphs[static_cast<std::size_t>(at)].box;
+        return rows.DigitSized(box) || rows.OtherDigitSized(box);
+    };
+    int digits = 0;
+    bool digitAfter = false;      // the glyph just after this one is a digit
+    bool digitLikeAfter = false;  // it is a digit or a 0 that may be an O
+    const int last = label - 1;
+    for (int at = last; at >= 0; --at) {
+        const Glyph& g = glyphs[static_cast<std::size_t>(at)];
+        // The label itself may be a last decimal drawn larger.
+        if (rows.Mark(g.box) && at + 2 <= label && digitSized(at + 1) && digitSized(at + 2)) {
+            return true;
+        }
+        const bool besideNext =
+            at < last && glyphs[static_cast<std::size_t>(at) + 1].box.left() - g.box.right() - 1 <=
+                             rows.Height() * 6 / 10;
+        bool digit = false;
+        bool digitLike = false;
+        if (rows.DigitSized(g.box)) {
+            const Verdict verdict = Classify(g);
+            digit = verdict.sure && IsDigit(verdict.character) && !verdict.letterSure;
+            digitLike = digit || (verdict.sure && verdict.character == '0');
+            if (digit &&
+                (++digits >= 2 || verdict.distance <= kClearDistancePerCell * kShapeCells)) {
+                return true;
+            }
+        } else if (PeelLastGlyph(g, rows)) {
+            return true;
+        }
+        if (besideNext && digitLike && digitLikeAfter && (digit || digitAfter)) return true;
+        digitAfter = digit;
+        digitLikeAfter = digitLike;
+    }
+    return false;
+}
+
 // The glyphs drawn again on white, on their rows, a third of a digit's
 // height apart.
 QImage Spaced(const std::vector<Glyph>& glyphs, const QRect& last) {
@@ -336,27 +397,14 @@ GlyphReading ReadGlyphs(const QImage& text) {
         // or more (ink run together may hide a digit), a colon, a yuan
         // sign, or a letter set apart.
         const bool label = (rows.LabelSized(g.box) && gap * 10 >= std::max(10, height) &&
-                            !(right && EndsInDigit(g, rows, right->Centre2(), pitch2, gap))) ||
+                            !(right && EndsInDigit(g, rows, right->Centre2(), pitch2, gap)) &&
+                            !LargerDigit(g, rows)) ||
                            rows.Colon(g) || (verdict.sure && verdict.character == 'Y') ||
                            (verdict.letterSure && apart);
         if (!label) return none;
         break;
     }
-    // Nothing before it may be another number in digits of the same size:
-    // two digits, or one that is clearly a digit. (A piece of a Chinese
-    // character may look a little like a 1.)
-    int digits = 0;
-    for (--at; at >= 0; --at) {
-        const Glyph& g = glyphs[static_cast<std::size_t>(at)];
-        if (!rows.DigitSized(g.box)) {
-            if (PeelLastGlyph(g, rows)) return none;
-            continue;
-        }
-        const Verdict verdict = Classify(g);
-        if (!verdict.sure || !IsDigit(verdict.character) || verdict.letterSure) continue;
-        if (++digits >= 2 || verdict.distance <= kClearDistancePerCell * kShapeCells) return none;
-    }
-    if (!WellFormed(number)) return none;
+    if (NumberBefore(glyphs, at, rows) || !WellFormed(number)) return none;
     // The amount is the number without its thousands separators.
     for (std::size_t i = number.size(); i-- > 0;) {
         if (number[i] == ',') loose.erase(loose.begin() + static_cast<std::ptrdiff_t>(i));
@@ -378,7 +426,8 @@ bool EndsLabel(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows,
     const int pitch2 = centres2.size() >= 2 ? centres2[0] - centres2[1] : 0;
     const int gap = glyphs[static_cast<std::size_t>(at) + 1].box.left() - g.box.right() - 1;
     return (rows.LabelSized(g.box) &&
-            !EndsInDigit(g, rows, centres2.empty() ? 0 : centres2.back(), pitch2, gap)) ||
+            !EndsInDigit(g, rows, centres2.empty() ? 0 : centres2.back(), pitch2, gap) &&
+            !LargerDigit(g, rows)) ||
            rows.Colon(g) || Classify(g).letterSure;
 }
 
@@ -432,7 +481,10 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
         ++digitGlyphs;
         centres2.push_back(g.Centre2());
     }
-    if (digitGlyphs == 0 || !EndsLabel(glyphs, at, rows, centres2)) return false;
+    if (digitGlyphs == 0 || !EndsLabel(glyphs, at, rows, centres2) ||
+        NumberBefore(glyphs, at, rows)) {
+        return false;
+    }
     // Each digit-sized glyph is at least one digit of the amount (before
     // its point when the engine read no point): fewer digits read means
     // some were dropped or moved past the point.

@@ -199,8 +199,10 @@ bool LabelCharacter(const QImage& grey, int from, int to, std::pair<int, int> di
 }
 
 // Ink in columns [from, to] that is a colon (or what the edge left of
-// one): two small dots one above the other within the digits' rows, in
-// columns narrower than half a digit. No piece of a digit is that.
+// one): two small dots one above the other within the digits' rows (or a
+// little above them: a Chinese font's full-width colon sits in the middle
+// of its square), in columns narrower than half a digit. No piece of a
+// digit is that.
 bool ColonDots(const QImage& grey, int from, int to, std::pair<int, int> digits) {
     const auto [digitTop, digitBottom] = digits;
     const int digitHeight = digitBottom - digitTop + 1;
@@ -208,7 +210,8 @@ bool ColonDots(const QImage& grey, int from, int to, std::pair<int, int> digits)
     const auto dots = InkRowRuns(grey, from, to, kInk);
     if (digitHeight < 6 || (to - from + 1) * 2 > digitHeight || dots.size() != 2) return false;
     for (const auto& [top, bottom] : dots) {
-        if ((bottom - top + 1) * 10 > digitHeight * 3 || top < digitTop - tolerance ||
+        if ((bottom - top + 1) * 10 > digitHeight * 3 ||
+            top < digitTop - std::max(tolerance, digitHeight / 3) ||
             bottom > digitBottom + tolerance) {
             return false;
         }
@@ -219,8 +222,9 @@ bool ColonDots(const QImage& grey, int from, int to, std::pair<int, int> digits)
 // Ink cut by the left edge may be the first digit of a total grown past the
 // region ("512.50" read as 12.50 or 312.50). It is let go only when it is a
 // piece of a label character or a colon, or the character right after it is
-// a whole label character: no digit stands beside one within a number. Then
-// it is erased. False when the amount may not be wholly in the region.
+// a whole label character or a colon: no digit stands beside one within a
+// number. Then it is erased. False when the amount may not be wholly in the
+// region.
 bool ClearLeftEdge(QImage& grey) {
     const int width = grey.width();
     int end = 0;
@@ -233,7 +237,8 @@ bool ClearLeftEdge(QImage& grey) {
     int nextEnd = next;
     while (nextEnd < width && ColumnHasInk(grey, nextEnd, kInk)) ++nextEnd;
     if (!LabelPiece(grey, 0, end - 1, digits) && !ColonDots(grey, 0, end - 1, digits) &&
-        (nextEnd >= width || !LabelCharacter(grey, next, nextEnd - 1, digits))) {
+        (nextEnd >= width || (!LabelCharacter(grey, next, nextEnd - 1, digits) &&
+                              !ColonDots(grey, next, nextEnd - 1, digits)))) {
         return false;
     }
     WhitenColumns(grey, 0, end - 1);

@@ -168,55 +168,88 @@ TEST_F(OcrImageAmountTest, RegionsThatFooledTheEngineGiveNoWrongAmount) {
 }
 
 // A label cut by the left edge down to its colon leaves two small dots
-// there, no piece of a digit: they are let go. The right part of a cut
-// digit is not.
+// there, no piece of a digit: they are let go, and so is a piece of the
+// character before a colon. The right part of a cut digit is not.
 TEST_F(OcrImageAmountTest, ColonCutByTheLeftEdgeIsLetGo) {
     const struct {
         const char* shown;
-        int cutLeft;  // pixels of the text left out of the region
+        int cutRun;  // the region starts in this run of inked columns from the right
+        int keep;    // this many of its columns kept
         const char* amount;
     } cases[] = {
-        {"合计: 7.08", 0, "7.08"},
-        {"8.50", 8, "0.00"},
+        {"合计: 7.08", 5, 1, "7.08"},  {"合计：7.08", 6, 1, "7.08"}, {"合计：7.08", 6, 3, "7.08"},
+        {"Total: 7.08", 6, 2, "7.08"}, {"8.50", 4, 6, "0.00"},
     };
     for (const auto& c : cases) {
         QFont font("DejaVu Sans");
         font.setPixelSize(32);
         const QFontMetrics metrics(font);
         const QString text = QString::fromUtf8(c.shown);
-        // The first case's region starts a pixel inside its colon's dots.
-        const int start = c.cutLeft > 0 ? -c.cutLeft
-                                        : -metrics.horizontalAdvance(text.left(text.indexOf(':'))) -
-                                              metrics.boundingRect(QChar(':')).left() - 1;
-        QImage image(metrics.horizontalAdvance(text) + start + 10, metrics.height() + 8,
-                     QImage::Format_RGB32);
-        image.fill(Qt::black);
-        QPainter painter(&image);
+        QImage line(metrics.horizontalAdvance(text) + 20, metrics.height() + 8,
+                    QImage::Format_RGB32);
+        line.fill(Qt::black);
+        QPainter painter(&line);
         painter.setFont(font);
         painter.setPen(QColor(0, 255, 0));
-        painter.drawText(start, 4 + metrics.ascent(), text);
+        painter.drawText(10, 4 + metrics.ascent(), text);
         painter.end();
-        EXPECT_EQ(Read(image).amount, c.amount) << c.shown;
+        // The runs of inked columns, right to left.
+        std::vector<std::pair<int, int>> runs;
+        for (int x = line.width() - 1; x >= 0; --x) {
+            bool ink = false;
+            for (int y = 0; y < line.height(); ++y) ink = ink || qGreen(line.pixel(x, y)) > 100;
+            if (ink && (runs.empty() || runs.back().first != x + 1)) runs.push_back({x, x});
+            if (ink) runs.back().first = x;
+        }
+        ASSERT_GE(runs.size(), static_cast<std::size_t>(c.cutRun)) << c.shown;
+        const auto [left, right] = runs[static_cast<std::size_t>(c.cutRun - 1)];
+        ASSERT_LT(c.keep, right - left + 1) << c.shown;
+        const int start = right + 1 - c.keep;
+        EXPECT_EQ(Read(line.copy(start, 0, line.width() - start, line.height())).amount, c.amount)
+            << c.shown << " keeping " << c.keep;
     }
 }
 
-// Text in two sizes on one line: a label colon before a small second
-// number does not make the numbers before it a label to drop.
-TEST_F(OcrImageAmountTest, SecondNumberInASmallerFontGivesNoAmount) {
-    QImage image(260, 48, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setPen(Qt::black);
-    QFont large("DejaVu Sans");
-    large.setPixelSize(30);
-    painter.setFont(large);
-    painter.drawText(6, 38, QString::fromUtf8("合计 128.00"));
-    QFont small("DejaVu Sans");
-    small.setPixelSize(18);
-    painter.setFont(small);
-    painter.drawText(196, 38, QString::fromUtf8("件:3"));
-    painter.end();
-    EXPECT_EQ(Read(image).amount, "0.00");
+// A second number on the line, in the amount's size or another, gives no
+// amount: the amount after it is not surely the one to charge. A label
+// colon before a small second number does not make the numbers before it
+// a label to drop, nor does a number drawn larger before the last one.
+TEST_F(OcrImageAmountTest, SecondNumberInAnotherFontGivesNoAmount) {
+    const struct {
+        const char* face;
+        const char* first;
+        int firstPixels;
+        const char* second;
+        int secondPixels;
+    } cases[] = {
+        {"DejaVu Sans", "合计 128.00", 30, "件:3", 18},
+        {"DejaVu Sans", "应收:4.35", 18, "实收:657.23", 30},
+        {"Liberation Sans", "669.52", 30, "77.22", 18},
+        {"DejaVu Sans", "合计 98.99", 20, "找零:1697.20", 30},
+        {"Liberation Sans", "50", 24, "实收:20.00", 24},
+    };
+    for (const auto& c : cases) {
+        QFont first(c.face);
+        first.setPixelSize(c.firstPixels);
+        QFont second(c.face);
+        second.setPixelSize(c.secondPixels);
+        const QString firstText = QString::fromUtf8(c.first);
+        const QString secondText = QString::fromUtf8(c.second);
+        const int gap = std::max(c.firstPixels, c.secondPixels) / 2;
+        const int firstWidth = QFontMetrics(first).horizontalAdvance(firstText);
+        QImage image(firstWidth + gap + QFontMetrics(second).horizontalAdvance(secondText) + 12,
+                     std::max(c.firstPixels, c.secondPixels) * 3 / 2 + 8, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        const int baseline = image.height() - 8;
+        painter.setFont(first);
+        painter.drawText(6, baseline, firstText);
+        painter.setFont(second);
+        painter.drawText(6 + firstWidth + gap, baseline, secondText);
+        painter.end();
+        EXPECT_EQ(Read(image).amount, "0.00") << c.first << " " << c.second;
+    }
 }
 
 // A region without digits reads 0.00 after both passes, and nothing is
