@@ -93,6 +93,23 @@ public:
           tolerance_(std::max(1, last.height() / 8)) {}
 
     int Height() const { return height_; }
+    // A minus sign in columns [from, to], or at the left of glyphs run
+    // together: a sign the engine drops, and -12.50 is no amount to charge.
+    bool Minus(const QImage& line, int from, int to) const {
+        return MinusSign(line, from, to, top_, bottom_);
+    }
+    bool StartsWithMinus(const Glyph& glyph) const {
+        for (int x = glyph.box.left() + 1; x <= glyph.box.right(); ++x) {
+            const auto [before, rest] = CutGlyph(glyph, x);
+            if (rest.box.isEmpty()) break;
+            if (!before.box.isEmpty() && before.box.right() < rest.box.left() &&
+                MinusSign(before.image, 0, before.image.width() - 1, top_ - before.box.top(),
+                          bottom_ - before.box.top())) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     bool Spans(const QRect& box) const {
         return std::abs(box.top() - top_) <= tolerance_ &&
@@ -277,9 +294,21 @@ bool LargerDigit(const Glyph& glyph, const DigitRows& rows) {
 // of a price or quantity in a smaller font). A piece of a Chinese
 // character may look a little like a 1.
 bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& rows) {
-    const auto digitSized = [&](int at) {
-        const QRect& box = glyphs[static_cast<std::size_t>(at)].box;
-        return rows.DigitSized(box) || rows.OtherDigitSized(box);
+    const auto box = [&](int at) -> const QRect& {
+        return glyphs[static_cast<std::size_t>(at)].box;
+    };
+    // A point with two digits of one size after it, on the point's line.
+    const auto decimals = [&](int at) {
+        const QRect& point = box(at);
+        const QRect& tenths = box(at + 1);
+        const QRect& hundredths = box(at + 2);
+        const int height = tenths.height();
+        const int tolerance = std::max(1, height / 8);
+        return (rows.DigitSized(tenths) || rows.OtherDigitSized(tenths)) &&
+               std::abs(hundredths.height() - height) <= tolerance &&
+               std::abs(hundredths.bottom() - tenths.bottom()) <= tolerance &&
+               std::abs(point.bottom() - tenths.bottom()) <= tolerance &&
+               point.height() * 10 <= height * 3 && point.width() * 10 <= height * 4;
     };
     int digits = 0;
     bool digitAfter = false;      // the glyph just after this one is a digit
@@ -288,7 +317,7 @@ bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& 
     for (int at = last; at >= 0; --at) {
         const Glyph& g = glyphs[static_cast<std::size_t>(at)];
         // The label itself may be a last decimal drawn larger.
-        if (rows.Mark(g.box) && at + 2 <= label && digitSized(at + 1) && digitSized(at + 2)) {
+        if (at + 2 <= label && decimals(at)) {
             return true;
         }
         const bool besideNext =
@@ -404,7 +433,12 @@ GlyphReading ReadGlyphs(const QImage& text) {
         if (!label) return none;
         break;
     }
-    if (NumberBefore(glyphs, at, rows) || !WellFormed(number)) return none;
+    const int numberLeft = shown.back().box.left();
+    const int labelRight = at >= 0 ? glyphs[static_cast<std::size_t>(at)].box.right() : -1;
+    if (rows.Minus(text, labelRight + 1, numberLeft - 1) || NumberBefore(glyphs, at, rows) ||
+        !WellFormed(number)) {
+        return none;
+    }
     // The amount is the number without its thousands separators.
     for (std::size_t i = number.size(); i-- > 0;) {
         if (number[i] == ',') loose.erase(loose.begin() + static_cast<std::ptrdiff_t>(i));
@@ -483,6 +517,12 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
     }
     if (digitGlyphs == 0 || !EndsLabel(glyphs, at, rows, centres2) ||
         NumberBefore(glyphs, at, rows)) {
+        return false;
+    }
+    const Glyph& first = glyphs[static_cast<std::size_t>(at + 1)];
+    const int labelRight = at >= 0 ? glyphs[static_cast<std::size_t>(at)].box.right() : -1;
+    if (rows.Minus(text, labelRight + 1, first.box.left() - 1) ||
+        (!rows.DigitSized(first.box) && rows.StartsWithMinus(first))) {
         return false;
     }
     // Each digit-sized glyph is at least one digit of the amount (before

@@ -395,10 +395,23 @@ OcrText CropOcrText(const QImage& capture) {
     EraseRules(grey);
     EraseSideFrames(grey);
     const bool rightCut = ColumnHasInk(grey, grey.width() - 1, kFaintInk);
-    if (rightCut || !ClearLeftEdge(grey) || SeveralLines(grey)) return {QImage(), true};
+    // Ink cut by the top or bottom edge: a line of text half in the region
+    // (another amount), or the amount itself.
+    const bool rowCut = LongestRunInRow(grey, 0, 0, grey.width() - 1, kInk) > 0 ||
+                        LongestRunInRow(grey, grey.height() - 1, 0, grey.width() - 1, kInk) > 0;
+    if (rightCut || rowCut || !ClearLeftEdge(grey) || SeveralLines(grey)) {
+        return {QImage(), true};
+    }
     EraseLabelBeforeColon(grey);
     const QRect box = TextBox(grey, kInk);
-    return {box.isNull() ? QImage() : grey.copy(box), false};
+    if (box.isNull()) return {};
+    // A minus sign too faint to count as the text's ink: -12.50 is no
+    // amount to charge.
+    const auto [digitTop, digitBottom] = DigitRows(grey, box.left());
+    if (MinusSign(grey, box.left() - 2 * box.height(), box.left() - 1, digitTop, digitBottom)) {
+        return {QImage(), true};
+    }
+    return {grey.copy(box), false};
 }
 
 QImage FrameOcrText(const QImage& text, const OcrPreparation& how) {

@@ -52,4 +52,23 @@ std::vector<std::pair<int, int>> InkRowRuns(const QImage& grey, int from, int to
     return runs;
 }
 
+bool MinusSign(const QImage& grey, int from, int to, int digitTop, int digitBottom) {
+    const int height = digitBottom - digitTop + 1;
+    from = std::max(from, 0);
+    to = std::min(to, grey.width() - 1);
+    const int minLength = std::max(2, height / 4);
+    for (int x = from; x <= to;) {
+        while (x <= to && !ColumnHasInk(grey, x, kFaintInk)) ++x;
+        const int start = x;
+        while (x <= to && ColumnHasInk(grey, x, kFaintInk)) ++x;
+        if (x - start < minLength) continue;
+        const auto [top, bottom] = InkRows(grey, start, x - 1, kFaintInk);
+        if (bottom - top + 1 <= std::max(2, height / 5) && top >= digitTop + height / 4 &&
+            bottom <= digitBottom - height / 4) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace tillora

@@ -29,4 +29,9 @@ std::vector<std::pair<int, int>> InkColumnRuns(const QImage& grey, int threshold
 // Row ranges of ink in columns [from, to] separated by empty rows.
 std::vector<std::pair<int, int>> InkRowRuns(const QImage& grey, int from, int to, int threshold);
 
+// A minus sign in columns [from, to] (clipped to the picture): a short,
+// thin bar of ink, faint or dark, across the middle of the digits' rows
+// [digitTop, digitBottom] with no ink above or below it in its columns.
+bool MinusSign(const QImage& grey, int from, int to, int digitTop, int digitBottom);
+
 }  // namespace tillora

@@ -252,6 +252,37 @@ TEST_F(OcrImageAmountTest, SecondNumberInAnotherFontGivesNoAmount) {
     }
 }
 
+// A negative amount is none to charge, however faint or close its minus.
+TEST_F(OcrImageAmountTest, NegativeAmountGivesNoAmount) {
+    const struct {
+        const char* face;
+        int pixels;
+        QColor ink;
+        QColor paper;
+        const char* shown;
+    } cases[] = {
+        {"Liberation Serif", 12, QColor(90, 90, 90), QColor(235, 235, 235), "\u22129563.01"},
+        {"Liberation Sans", 12, QColor(90, 90, 90), QColor(235, 235, 235), "Total: -4302.01"},
+        {"DejaVu Sans", 24, Qt::black, Qt::white, "-12.50"},
+        {"DejaVu Sans", 24, Qt::black, Qt::white, "应收:-128.00"},
+    };
+    for (const auto& c : cases) {
+        QFont font(c.face);
+        font.setPixelSize(c.pixels);
+        const QFontMetrics metrics(font);
+        const QString text = QString::fromUtf8(c.shown);
+        QImage image(metrics.horizontalAdvance(text) + 12, metrics.height() + 6,
+                     QImage::Format_RGB32);
+        image.fill(c.paper);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(c.ink);
+        painter.drawText(6, 3 + metrics.ascent(), text);
+        painter.end();
+        EXPECT_EQ(Read(image).amount, "0.00") << c.shown;
+    }
+}
+
 // A region without digits reads 0.00 after both passes, and nothing is
 // written beside the image (a user's folder, for tillora-cli ocr).
 TEST_F(OcrImageAmountTest, EmptyRegionGivesZeroAndWritesNothingBesideTheImage) {

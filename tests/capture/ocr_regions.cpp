@@ -411,6 +411,65 @@ std::vector<OcrSample> SmallTextAttacks(unsigned seed, int count) {
     return samples;
 }
 
+// A negative amount, its minus a hyphen or a minus sign, after a label or
+// not; a second number in a font half again as large or 0.6 times as large
+// before the amount; a line of text above or below the amount cut in half
+// by the region's edge. None is an amount to charge.
+std::vector<OcrSample> SignSizeAndLineAttacks(unsigned seed, int count) {
+    const std::vector<QString> faces = {"DejaVu Sans", "Liberation Sans", "Liberation Serif",
+                                        "Nimbus Sans", "Liberation Mono", "Noto Sans CJK SC"};
+    const std::vector<QString> labels = {"", "Total: ", "合计 ", "应收:", "应收金额:"};
+    const std::vector<QString> seconds = {"实收:", "找零:", "", "合计 "};
+    Maker make(seed);
+    std::vector<OcrSample> samples;
+    for (int n = 0; n < count; ++n) {
+        Style style = make.AnyStyle(faces);
+        if (style.rendering == Rendering::Doubled) style.rendering = Rendering::Sharp;
+        const QString amount = make.Amount(5, make.Chance(30)).first;
+        if (n % 3 == 2) {
+            const QString top = make.OneOf(labels) + make.Amount(5, false).first;
+            const QString bottom = make.OneOf(seconds) + amount;
+            const Ink ink = Draw({top, bottom}, style, make.Pick(3, 12), make.Pick(3, 12), 2);
+            const int half = ink.lineHeight / 2;
+            const bool cutTop = make.Chance(50);
+            const int from = cutTop ? ink.lineTop[0] + half : 0;
+            const int to = cutTop ? ink.coverage.height() : ink.lineTop[1] + half;
+            samples.push_back({Describe(style, top + " / " + bottom, "-halfline"), "0.00",
+                               Colour(ink.coverage, style.colours)
+                                   .copy(0, from, ink.coverage.width(), to - from)});
+            continue;
+        }
+        if (n % 3 == 0) {
+            const QString text =
+                make.OneOf(labels) +
+                (make.Chance(50) ? QStringLiteral("-") : QStringLiteral("\u2212")) + amount;
+            const Ink ink =
+                Draw({text}, style, make.Pick(3, 12), make.Pick(3, 12), make.Pick(2, 6));
+            samples.push_back(
+                {Describe(style, text, "-negative"), "0.00", Colour(ink.coverage, style.colours)});
+            continue;
+        }
+        // The first number in another size, bottoms aligned.
+        Style other = style;
+        other.pixels = std::max(12, style.pixels * (make.Chance(50) ? 15 : 6) / 10);
+        const QString first = make.OneOf(labels) + make.Amount(4, false).first;
+        const QString second = make.OneOf(seconds) + amount;
+        const Ink left = Draw({first}, other, make.Pick(3, 12), other.pixels / 2, 4);
+        const Ink right = Draw({second}, style, 0, make.Pick(3, 12), 4);
+        const int height = std::max(left.coverage.height(), right.coverage.height());
+        QImage coverage(left.coverage.width() + right.coverage.width(), height,
+                        QImage::Format_RGB32);
+        coverage.fill(Qt::black);
+        QPainter painter(&coverage);
+        painter.drawImage(0, height - left.coverage.height(), left.coverage);
+        painter.drawImage(left.coverage.width(), height - right.coverage.height(), right.coverage);
+        painter.end();
+        samples.push_back({Describe(style, first + " " + second, "-twosizes"), "0.00",
+                           Colour(coverage, style.colours)});
+    }
+    return samples;
+}
+
 }  // namespace
 
 std::vector<OcrSample> OcrVariedCorpus() {
@@ -440,6 +499,8 @@ std::vector<OcrSample> OcrAttackSet() {
     samples.insert(samples.end(), small.begin(), small.end());
     const std::vector<OcrSample> smallText = SmallTextAttacks(7373, 120);
     samples.insert(samples.end(), smallText.begin(), smallText.end());
+    const std::vector<OcrSample> signSizeAndLine = SignSizeAndLineAttacks(5858, 120);
+    samples.insert(samples.end(), signSizeAndLine.begin(), signSizeAndLine.end());
     return samples;
 }
 

@@ -26,7 +26,9 @@ std::vector<OcrSample> OcrBitmapCorpus();
 // number on the line, a second line of text, a point not drawn or a space
 // between the digits of small hard-edged text. Also small hard-edged
 // amounts after a yuan sign or a cut label, whose digits the engine drops:
-// expected to read as shown or not at all.
+// expected to read as shown or not at all. And negative amounts, a second
+// number in another size before the amount, and a line above or below it
+// cut in half by the edge.
 std::vector<OcrSample> OcrAttackSet();
 
 }  // namespace tillora::test
