@@ -156,15 +156,18 @@ public:
                });
     }
     // A character of a label: rising above the digits, and clearly taller
-    // than them, or taller and reaching below their line or wider than one
-    // (a Chinese character). A digit drawn a little taller on their line
-    // ("3" of a small bitmap face) is neither, nor digits run together with
-    // a comma below them ("86," of a small face): no higher than the digits.
+    // than them, or taller and reaching below their line or as wide as one
+    // (a Chinese character, no wider). A digit drawn a little taller on
+    // their line ("3" of a small bitmap face) is neither, nor digits run
+    // together with a comma below them ("86," of a small face): no higher
+    // than the digits; nor a little taller digits run together ("45" of a
+    // small bitmap face): wider than a character.
     bool LabelSized(const QRect& box) const {
-        return box.top() < top_ && (box.height() * 100 >= height_ * 125 ||
-                                    (box.height() * 100 >= height_ * 112 &&
-                                     (box.width() * 10 >= height_ * 9 ||
-                                      box.bottom() >= bottom_ + std::max(1, height_ / 10))));
+        return box.top() < top_ &&
+               (box.height() * 100 >= height_ * 125 ||
+                (box.height() * 100 >= height_ * 112 &&
+                 ((box.width() * 10 >= height_ * 9 && box.width() * 10 <= box.height() * 12) ||
+                  box.bottom() >= bottom_ + std::max(1, height_ / 10))));
     }
 
 private:

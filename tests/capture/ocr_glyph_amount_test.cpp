@@ -163,27 +163,40 @@ TEST(GlyphAmountTest, EngineAmountMustFitTheGlyphs) {
 }
 
 // Leading digits drawn a little taller than the rest, on the same line, are
-// no label to drop: "139.22" never reads 9.22.
+// no label to drop, apart or run together: "139.22" never reads 9.22.
 TEST(GlyphAmountTest, TallerDigitsOnTheLineAreNoLabel) {
-    for (const int tallerPixels : {26, 29}) {
-        QImage image(140, 40, QImage::Format_RGB32);
+    const struct {
+        const char* lead;
+        int leadPixels;
+        int leadSpacing;
+        const char* rest;
+        int restPixels;
+        const char* whole;
+    } cases[] = {
+        {"13", 26, 0, "9.22", 24, "139.22"},
+        {"13", 29, 0, "9.22", 24, "139.22"},
+        {"145", 16, -3, "79.13", 14, "14579.13"},
+    };
+    for (const auto& c : cases) {
+        QImage image(200, 40, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setPen(Qt::black);
         QFont taller("DejaVu Sans");
-        taller.setPixelSize(tallerPixels);
+        taller.setPixelSize(c.leadPixels);
+        taller.setLetterSpacing(QFont::AbsoluteSpacing, c.leadSpacing);
         painter.setFont(taller);
-        painter.drawText(6, 32, "13");
-        const int after = 6 + QFontMetrics(taller).horizontalAdvance("13");
+        painter.drawText(6, 32, c.lead);
+        const int after = 6 + QFontMetrics(taller).horizontalAdvance(c.lead);
         QFont font("DejaVu Sans");
-        font.setPixelSize(24);
+        font.setPixelSize(c.restPixels);
         painter.setFont(font);
-        painter.drawText(after, 32, "9.22");
+        painter.drawText(after + 1, 32, c.rest);
         painter.end();
         const OcrText cut = CropOcrText(image);
         ASSERT_FALSE(cut.doubtful);
         const std::string read = ReadGlyphs(cut.image).amount;
-        EXPECT_TRUE(read == "139.22" || read == "0.00") << tallerPixels << " px: " << read;
+        EXPECT_TRUE(read == c.whole || read == "0.00") << c.lead << " " << c.rest << ": " << read;
     }
 }
 
