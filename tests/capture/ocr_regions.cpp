@@ -420,8 +420,19 @@ std::vector<OcrSample> SignSizeAndLineAttacks(unsigned seed, int count) {
                                         "Nimbus Sans", "Liberation Mono", "Noto Sans CJK SC"};
     const std::vector<QString> labels = {"", "Total: ", "合计 ", "应收:", "应收金额:"};
     const std::vector<QString> seconds = {"实收:", "找零:", "", "合计 "};
-    Maker make(seed);
     std::vector<OcrSample> samples;
+    // Grey minus signs of small sub-pixel text, faint beside the digits.
+    for (const QString& text : {QStringLiteral("\u22129563.01"), QStringLiteral("-4302.01")}) {
+        const Style style{"Liberation Serif",
+                          12,
+                          false,
+                          {QColor(90, 90, 90), QColor(235, 235, 235)},
+                          Rendering::Subpixel};
+        const Ink ink = Draw({text}, style, 6, 6, 3);
+        samples.push_back(
+            {Describe(style, text, "-negative"), "0.00", Colour(ink.coverage, style.colours)});
+    }
+    Maker make(seed);
     for (int n = 0; n < count; ++n) {
         Style style = make.AnyStyle(faces);
         if (style.rendering == Rendering::Doubled) style.rendering = Rendering::Sharp;
