@@ -198,25 +198,28 @@ bool LabelCharacter(const QImage& grey, int from, int to, std::pair<int, int> di
            (width >= digitHeight && height >= digitHeight + 2 && height * 10 >= digitHeight * 11);
 }
 
-// Ink in columns [from, to] that is a colon (or what the edge left of
-// one): two small dots one above the other within the digits' rows (or a
-// little above them: a Chinese font's full-width colon sits in the middle
-// of its square), in columns narrower than half a digit. No piece of a
-// digit is that.
-bool ColonDots(const QImage& grey, int from, int to, std::pair<int, int> digits) {
+// Ink in columns [from, to] that is a colon: two small dots one above the
+// other within the digits' rows (or a little above them: a Chinese font's
+// full-width colon sits in the middle of its square), in columns narrower
+// than half a digit. What the edge left of one (`cut`) must sit as a colon
+// of the digits' font does, its upper dot well below their top: the ends of
+// a 2's arc and base, cut off, are two small dots too.
+bool ColonDots(const QImage& grey, int from, int to, std::pair<int, int> digits, bool cut = false) {
     const auto [digitTop, digitBottom] = digits;
     const int digitHeight = digitBottom - digitTop + 1;
     const int tolerance = std::max(1, digitHeight / 10);
     const auto dots = InkRowRuns(grey, from, to, kInk);
     if (digitHeight < 6 || (to - from + 1) * 2 > digitHeight || dots.size() != 2) return false;
+    const int raised = cut ? tolerance : std::max(tolerance, digitHeight / 3);
     for (const auto& [top, bottom] : dots) {
-        if ((bottom - top + 1) * 10 > digitHeight * 3 ||
-            top < digitTop - std::max(tolerance, digitHeight / 3) ||
+        if ((bottom - top + 1) * 10 > digitHeight * 3 || top < digitTop - raised ||
             bottom > digitBottom + tolerance) {
             return false;
         }
     }
-    return (dots[1].first - dots[0].second) * 4 >= digitHeight;
+    // A colon's upper dot sits at the height of small letters.
+    const bool lowEnough = (dots[0].first - digitTop) * 4 >= digitHeight;
+    return (dots[1].first - dots[0].second) * 4 >= digitHeight && (!cut || lowEnough);
 }
 
 // Ink cut by the left edge may be the first digit of a total grown past the
@@ -227,16 +230,19 @@ bool ColonDots(const QImage& grey, int from, int to, std::pair<int, int> digits)
 // region.
 bool ClearLeftEdge(QImage& grey) {
     const int width = grey.width();
-    int end = 0;
+    // A cut glyph's ink may start a column in: the edge fell in its cell.
+    const int start = width > 1 && !ColumnHasInk(grey, 0, kFaintInk) ? 1 : 0;
+    int end = start;
     while (end < width && ColumnHasInk(grey, end, kFaintInk)) ++end;
-    if (end == 0) return true;
+    if (end == start) return true;
     if (end >= width) return false;
     const auto digits = DigitRows(grey, end);
     int next = end;
     while (next < width && !ColumnHasInk(grey, next, kInk)) ++next;
     int nextEnd = next;
     while (nextEnd < width && ColumnHasInk(grey, nextEnd, kInk)) ++nextEnd;
-    if (!LabelPiece(grey, 0, end - 1, digits) && !ColonDots(grey, 0, end - 1, digits) &&
+    if (!LabelPiece(grey, start, end - 1, digits) &&
+        !ColonDots(grey, start, end - 1, digits, true) &&
         (nextEnd >= width || (!LabelCharacter(grey, next, nextEnd - 1, digits) &&
                               !ColonDots(grey, next, nextEnd - 1, digits)))) {
         return false;

@@ -252,6 +252,38 @@ TEST_F(OcrImageAmountTest, SecondNumberInAnotherFontGivesNoAmount) {
     }
 }
 
+// A first digit cut by the left edge whose ink starts a column inside the
+// region (the edge fell where the digit's cell had none, or only a faint
+// trace): the rest is no amount.
+TEST_F(OcrImageAmountTest, DigitCutAColumnInsideTheEdgeGivesNoAmount) {
+    for (const char* face : {"DejaVu Serif", "DejaVu Sans", "Liberation Sans"}) {
+        QFont font(face);
+        font.setPixelSize(48);
+        const QFontMetrics metrics(font);
+        const QString text = QStringLiteral("26.19");
+        QImage line(metrics.horizontalAdvance(text) + 20, metrics.height() + 8,
+                    QImage::Format_RGB32);
+        line.fill(Qt::white);
+        QPainter painter(&line);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(10, 4 + metrics.ascent(), text);
+        painter.end();
+        // The 2's last inked columns, with one white column before them.
+        int right = 10 + metrics.horizontalAdvance(QStringLiteral("2"));
+        const auto inked = [&](int x) {
+            for (int y = 0; y < line.height(); ++y) {
+                if (qGray(line.pixel(x, y)) < 200) return true;
+            }
+            return false;
+        };
+        while (!inked(right)) --right;
+        QImage region = line.copy(right - 3, 0, line.width() - right + 3, line.height());
+        for (int y = 0; y < region.height(); ++y) region.setPixel(0, y, qRgb(255, 255, 255));
+        EXPECT_EQ(Read(region).amount, "0.00") << face;
+    }
+}
+
 // A negative amount is none to charge, however faint or close its minus.
 TEST_F(OcrImageAmountTest, NegativeAmountGivesNoAmount) {
     const struct {
