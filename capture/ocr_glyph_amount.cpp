@@ -102,7 +102,7 @@ public:
         for (int x = glyph.box.left() + 1; x <= glyph.box.right(); ++x) {
             const auto [before, rest] = CutGlyph(glyph, x);
             if (rest.box.isEmpty()) break;
-            if (!before.box.isEmpty() && before.box.right() < rest.box.left() &&
+            if (!before.box.isEmpty() &&
                 MinusSign(before.image, 0, before.image.width() - 1, top_ - before.box.top(),
                           bottom_ - before.box.top())) {
                 return true;
@@ -290,12 +290,11 @@ bool LargerDigit(const Glyph& glyph, const DigitRows& rows) {
            verdict.distance <= kClearDistancePerCell * kShapeCells;
 }
 
-// Another number among the glyphs before the label (at `label`), in
-// the number's size: two digits, one that is clearly a digit, or a digit
-// beside a 0 that may be an O; or, in any size
-// near it, a point followed by two glyphs of a digit's size (the decimals
-// of a price or quantity in a smaller font). A piece of a Chinese
-// character may look a little like a 1.
+// Another number among the glyphs before the label (at `label`), in the
+// number's size: two digits, one that is clearly a digit, or a digit beside
+// a 0 that may be an O; or, in any size near it, a point followed by two
+// glyphs of a digit's size (the decimals of a price or quantity in a
+// smaller font). A piece of a Chinese character may look a little like a 1.
 bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& rows) {
     const auto box = [&](int at) -> const QRect& {
         return glyphs[static_cast<std::size_t>(at)].box;
