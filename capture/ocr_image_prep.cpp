@@ -222,12 +222,27 @@ bool ColonDots(const QImage& grey, int from, int to, std::pair<int, int> digits,
     return (dots[1].first - dots[0].second) * 4 >= digitHeight && (!cut || lowEnough);
 }
 
+// A colon in the columns from `from` on: the amount read stands after the
+// last colon of its line, so whatever lies before a colon is no part of it.
+bool ColonFrom(const QImage& grey, int from, std::pair<int, int> digits) {
+    const int width = grey.width();
+    for (int x = from; x < width;) {
+        while (x < width && !ColumnHasInk(grey, x, kInk)) ++x;
+        int end = x;
+        while (end < width && ColumnHasInk(grey, end, kInk)) ++end;
+        if (end > x && ColonDots(grey, x, end - 1, digits)) return true;
+        x = end;
+    }
+    return false;
+}
+
 // Ink cut by the left edge may be the first digit of a total grown past the
 // region ("512.50" read as 12.50 or 312.50). It is let go only when it is a
 // piece of a label character or a colon, or the character right after it is
-// a whole label character or a colon: no digit stands beside one within a
-// number. Then it is erased. False when the amount may not be wholly in the
-// region.
+// a whole label character, or a colon follows it on the line (a cut "Total:"):
+// no digit stands beside a label character within a number, and no number
+// holds a colon. Then it is erased. False when the amount may not be wholly
+// in the region.
 bool ClearLeftEdge(QImage& grey) {
     const int width = grey.width();
     // A cut glyph's ink may start a column in: the edge fell in its cell.
@@ -243,8 +258,8 @@ bool ClearLeftEdge(QImage& grey) {
     while (nextEnd < width && ColumnHasInk(grey, nextEnd, kInk)) ++nextEnd;
     if (!LabelPiece(grey, start, end - 1, digits) &&
         !ColonDots(grey, start, end - 1, digits, true) &&
-        (nextEnd >= width || (!LabelCharacter(grey, next, nextEnd - 1, digits) &&
-                              !ColonDots(grey, next, nextEnd - 1, digits)))) {
+        (nextEnd >= width || !LabelCharacter(grey, next, nextEnd - 1, digits)) &&
+        !ColonFrom(grey, end, digits)) {
         return false;
     }
     WhitenColumns(grey, 0, end - 1);

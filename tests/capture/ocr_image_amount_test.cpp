@@ -168,8 +168,9 @@ TEST_F(OcrImageAmountTest, RegionsThatFooledTheEngineGiveNoWrongAmount) {
 }
 
 // A label cut by the left edge down to its colon leaves two small dots
-// there, no piece of a digit: they are let go, and so is a piece of the
-// character before a colon. The right part of a cut digit is not.
+// there, no piece of a digit: they are let go, and so is a piece of any
+// character before a colon (a cut "Total:"). The right part of a cut digit
+// is not, nor is a cut number before a label and its colon.
 TEST_F(OcrImageAmountTest, ColonCutByTheLeftEdgeIsLetGo) {
     const struct {
         const char* shown;
@@ -177,8 +178,15 @@ TEST_F(OcrImageAmountTest, ColonCutByTheLeftEdgeIsLetGo) {
         int keep;    // this many of its columns kept
         const char* amount;
     } cases[] = {
-        {"合计: 7.08", 5, 1, "7.08"},  {"合计：7.08", 6, 1, "7.08"}, {"合计：7.08", 6, 3, "7.08"},
-        {"Total: 7.08", 6, 2, "7.08"}, {"8.50", 4, 6, "0.00"},
+        {"合计: 7.08", 5, 1, "7.08"},
+        {"合计：7.08", 6, 1, "7.08"},
+        {"合计：7.08", 6, 3, "7.08"},
+        {"Total: 7.08", 6, 2, "7.08"},
+        {"Total: 7.08", 7, 3, "7.08"},
+        {"Total: 7.08", 9, 2, "7.08"},
+        {"8.50", 4, 6, "0.00"},
+        {"12.50 Qty: 3.00", 13, 2, "0.00"},
+        {"12.50 合计: 7.08", 12, 3, "0.00"},
     };
     for (const auto& c : cases) {
         QFont font("DejaVu Sans");
