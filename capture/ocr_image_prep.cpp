@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "capture/ocr_ink.h"
+#include "capture/ocr_left_edge.h"
 
 namespace tillora {
 namespace {
@@ -115,13 +116,6 @@ int LongestRunInColumn(const QImage& grey, int x, int threshold) {
     return longest;
 }
 
-void WhitenColumns(QImage& grey, int from, int to) {
-    for (int y = 0; y < grey.height(); ++y) {
-        uchar* row = grey.scanLine(y);
-        for (int x = from; x <= to; ++x) row[x] = 255;
-    }
-}
-
 // A rule across the region (an underlined total, a grid line, the top or
 // bottom of a frame) is no text, and the engine reads the digits above it
 // wrongly ("7.50" as "1.50"): rows with one dark run longer than the text
@@ -161,109 +155,6 @@ void EraseSideFrames(QImage& grey) {
             if (!ColumnHasInk(grey, x - 1, kInk)) WhitenColumns(grey, x - 1, x - 1);
         }
     }
-}
-
-// Rows of the digits that end the line: the ink of its last quarter.
-std::pair<int, int> DigitRows(const QImage& grey, int from) {
-    const QRect rest = TextBox(grey.copy(from, 0, grey.width() - from, grey.height()), kInk);
-    if (rest.isNull()) return {0, -1};
-    const int right = from + rest.right();
-    return InkRows(grey, right - std::max(1, rest.width() / 4), right, kInk);
-}
-
-// Ink in columns [from, to] that is (part of) a character of a label, judged
-// against the rows of the digits: clearly taller than them, or about as tall
-// and reaching well below them (Chinese characters, letters with a tail).
-// No digit, separator or point is either.
-bool LabelPiece(const QImage& grey, int from, int to, std::pair<int, int> digits) {
-    const auto [top, bottom] = InkRows(grey, from, to, kInk);
-    const auto [digitTop, digitBottom] = digits;
-    if (bottom < top || digitBottom < digitTop) return false;
-    const int height = bottom - top + 1;
-    const int digitHeight = digitBottom - digitTop + 1;
-    return height * 100 >= digitHeight * 115 ||
-           (height * 10 >= digitHeight * 8 && bottom >= digitBottom + std::max(2, digitHeight / 8));
-}
-
-// A whole label character: a label piece, or as wide as a digit is high and a
-// little taller than the digits (a Chinese character beside digits of a
-// font nearly as tall), yet not as wide as a character and a digit.
-bool LabelCharacter(const QImage& grey, int from, int to, std::pair<int, int> digits) {
-    const auto [top, bottom] = InkRows(grey, from, to, kInk);
-    const int height = bottom - top + 1;
-    const int digitHeight = digits.second - digits.first + 1;
-    const int width = to - from + 1;
-    if (bottom < top || digitHeight <= 0 || width * 10 > digitHeight * 16) return false;
-    return LabelPiece(grey, from, to, digits) ||
-           (width >= digitHeight && height >= digitHeight + 2 && height * 10 >= digitHeight * 11);
-}
-
-// Ink in columns [from, to] that is a colon: two small dots one above the
-// other within the digits' rows (or a little above them: a Chinese font's
-// full-width colon sits in the middle of its square), in columns narrower
-// than half a digit. What the edge left of one (`cut`) must sit as a colon
-// of the digits' font does, its upper dot well below their top: the ends of
-// a 2's arc and base, cut off, are two small dots too.
-bool ColonDots(const QImage& grey, int from, int to, std::pair<int, int> digits, bool cut = false) {
-    const auto [digitTop, digitBottom] = digits;
-    const int digitHeight = digitBottom - digitTop + 1;
-    const int tolerance = std::max(1, digitHeight / 10);
-    const auto dots = InkRowRuns(grey, from, to, kInk);
-    if (digitHeight < 6 || (to - from + 1) * 2 > digitHeight || dots.size() != 2) return false;
-    const int raised = cut ? tolerance : std::max(tolerance, digitHeight / 3);
-    for (const auto& [top, bottom] : dots) {
-        if ((bottom - top + 1) * 10 > digitHeight * 3 || top < digitTop - raised ||
-            bottom > digitBottom + tolerance) {
-            return false;
-        }
-    }
-    // A colon's upper dot sits at the height of small letters.
-    const bool lowEnough = (dots[0].first - digitTop) * 4 >= digitHeight;
-    return (dots[1].first - dots[0].second) * 4 >= digitHeight && (!cut || lowEnough);
-}
-
-// A colon in the columns from `from` on: the amount read stands after the
-// last colon of its line, so whatever lies before a colon is no part of it.
-bool ColonFrom(const QImage& grey, int from, std::pair<int, int> digits) {
-    const int width = grey.width();
-    for (int x = from; x < width;) {
-        while (x < width && !ColumnHasInk(grey, x, kInk)) ++x;
-        int end = x;
-        while (end < width && ColumnHasInk(grey, end, kInk)) ++end;
-        if (end > x && ColonDots(grey, x, end - 1, digits)) return true;
-        x = end;
-    }
-    return false;
-}
-
-// Ink cut by the left edge may be the first digit of a total grown past the
-// region ("512.50" read as 12.50 or 312.50). It is let go only when it is a
-// piece of a label character or a colon, or the character right after it is
-// a whole label character, or a colon follows it on the line (a cut "Total:"):
-// no digit stands beside a label character within a number, and no number
-// holds a colon. Then it is erased. False when the amount may not be wholly
-// in the region.
-bool ClearLeftEdge(QImage& grey) {
-    const int width = grey.width();
-    // A cut glyph's ink may start a column in: the edge fell in its cell.
-    const int start = width > 1 && !ColumnHasInk(grey, 0, kFaintInk) ? 1 : 0;
-    int end = start;
-    while (end < width && ColumnHasInk(grey, end, kFaintInk)) ++end;
-    if (end == start) return true;
-    if (end >= width) return false;
-    const auto digits = DigitRows(grey, end);
-    int next = end;
-    while (next < width && !ColumnHasInk(grey, next, kInk)) ++next;
-    int nextEnd = next;
-    while (nextEnd < width && ColumnHasInk(grey, nextEnd, kInk)) ++nextEnd;
-    if (!LabelPiece(grey, start, end - 1, digits) &&
-        !ColonDots(grey, start, end - 1, digits, true) &&
-        (nextEnd >= width || !LabelCharacter(grey, next, nextEnd - 1, digits)) &&
-        !ColonFrom(grey, end, digits)) {
-        return false;
-    }
-    WhitenColumns(grey, 0, end - 1);
-    return true;
 }
 
 // The label before the amount, up to and including its colon, is erased
@@ -428,7 +319,7 @@ OcrText CropOcrText(const QImage& capture) {
     if (box.isNull()) return {};
     // A minus sign too faint to count as the text's ink: -12.50 is no
     // amount to charge.
-    const auto [digitTop, digitBottom] = DigitRows(grey, box.left());
+    const auto [digitTop, digitBottom] = EndDigitRows(grey, box.left());
     if (MinusSign(grey, box.left() - 2 * box.height(), box.left() - 1, digitTop, digitBottom)) {
         return {QImage(), true};
     }

@@ -71,4 +71,11 @@ bool MinusSign(const QImage& grey, int from, int to, int digitTop, int digitBott
     return false;
 }
 
+void WhitenColumns(QImage& grey, int from, int to) {
+    for (int y = 0; y < grey.height(); ++y) {
+        uchar* row = grey.scanLine(y);
+        for (int x = from; x <= to; ++x) row[x] = 255;
+    }
+}
+
 }  // namespace tillora

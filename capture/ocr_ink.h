@@ -34,4 +34,7 @@ std::vector<std::pair<int, int>> InkRowRuns(const QImage& grey, int from, int to
 // [digitTop, digitBottom] with no ink above or below it in its columns.
 bool MinusSign(const QImage& grey, int from, int to, int digitTop, int digitBottom);
 
+// Columns [from, to] made white.
+void WhitenColumns(QImage& grey, int from, int to);
+
 }  // namespace tillora

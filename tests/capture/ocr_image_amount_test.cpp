@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "capture/ocr_image_amount.h"
+#include "capture/ocr_image_prep.h"
 #include "capture/ocr_tesseract_page.h"
 #include "tests/capture/ocr_corpus.h"
 #include "tests/capture/ocr_regions.h"
@@ -289,6 +290,66 @@ TEST_F(OcrImageAmountTest, DigitCutAColumnInsideTheEdgeGivesNoAmount) {
         QImage region = line.copy(right - 3, 0, line.width() - right + 3, line.height());
         for (int y = 0; y < region.height(); ++y) region.setPixel(0, y, qRgb(255, 255, 255));
         EXPECT_EQ(Read(region).amount, "0.00") << face;
+    }
+}
+
+// A first digit cut by the left edge anywhere leaves no amount to read,
+// whatever its remains look like: a 2's arc end and base or a 4's bar and
+// foot (two small pieces, like a cut colon), a piece as short as a final
+// 7's bar, a comma close after it (as deep as a label's tail).
+TEST_F(OcrImageAmountTest, FirstDigitCutByTheLeftEdgeIsDoubtful) {
+    const struct {
+        const char* face;
+        int pixels;
+        bool bold;
+        bool smooth;
+        const char* shown;
+    } cases[] = {
+        {"Liberation Serif", 16, false, true, "83.97"},
+        {"DejaVu Sans", 16, false, true, "26.77"},
+        {"Nimbus Mono PS", 24, false, false, "23.97"},
+        {"P052", 28, false, true, "47.17"},
+        {"DejaVu Sans", 13, true, true, "8,412.00"},
+        {"P052", 24, false, false, "8,412.00"},
+        {"WenQuanYi Micro Hei", 12, true, true, "8,412.00"},
+        {"Noto Sans CJK SC", 13, true, false, "8,412.00"},
+    };
+    for (const auto& c : cases) {
+        QFont font(c.face);
+        font.setPixelSize(c.pixels);
+        font.setBold(c.bold);
+        if (!c.smooth) font.setStyleStrategy(QFont::NoAntialias);
+        const QFontMetrics metrics(font);
+        const QString text = QString::fromUtf8(c.shown);
+        const auto draw = [&](const QString& shown) {
+            QImage line(metrics.horizontalAdvance(text) + 16, metrics.height() + 8,
+                        QImage::Format_RGB32);
+            line.fill(Qt::white);
+            QPainter painter(&line);
+            painter.setRenderHint(QPainter::TextAntialiasing, c.smooth);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(8, 4 + metrics.ascent(), shown);
+            return line;
+        };
+        const QImage line = draw(text);
+        const QImage first = draw(text.left(1));
+        std::vector<int> inked;  // the first digit's columns
+        for (int x = 0; x < first.width(); ++x) {
+            for (int y = 0; y < first.height(); ++y) {
+                if (qGray(first.pixel(x, y)) < 200) {
+                    inked.push_back(x);
+                    break;
+                }
+            }
+        }
+        ASSERT_FALSE(inked.empty()) << c.face;
+        for (std::size_t i = 1; i < inked.size(); ++i) {
+            const int x = inked[i];
+            const OcrText cut = CropOcrText(line.copy(x, 0, line.width() - x, line.height()));
+            EXPECT_TRUE(cut.doubtful)
+                << c.pixels << "px " << c.face << " " << c.shown << " cut at " << x;
+        }
     }
 }
 

@@ -1,0 +1,201 @@
+#include "capture/ocr_left_edge.h"
+
+#include <QRect>
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "capture/ocr_ink.h"
+
+namespace tillora {
+namespace {
+
+// Grey levels the darkest pixels of a cut colon's two dots may differ by.
+constexpr int kAlikeDarkness = 12;
+
+// Ink spanning `rows` that is (part of) a character of a label, judged
+// against the rows of the digits: clearly taller than them, or about as tall
+// and reaching well below them (Chinese characters, letters with a tail).
+// No digit, separator or point is either.
+bool LabelRows(std::pair<int, int> rows, std::pair<int, int> digits) {
+    const auto [top, bottom] = rows;
+    const auto [digitTop, digitBottom] = digits;
+    if (bottom < top || digitBottom < digitTop) return false;
+    const int height = bottom - top + 1;
+    const int digitHeight = digitBottom - digitTop + 1;
+    return height * 100 >= digitHeight * 115 ||
+           (height * 10 >= digitHeight * 8 && bottom >= digitBottom + std::max(2, digitHeight / 8));
+}
+
+// Rows of the ink in columns [from, to] but for commas and points: pieces
+// (joined side by side, not corner to corner) small and low in the digits'
+// rows. A comma close after a cut digit ("8,412.00" cut through the 8)
+// reaches below the digits as a label character's tail does.
+std::pair<int, int> RowsWithoutMarks(const QImage& grey, int from, int to,
+                                     std::pair<int, int> digits) {
+    const int height = grey.height();
+    const int width = to - from + 1;
+    const int digitHeight = digits.second - digits.first + 1;
+    const auto ink = [&](int x, int y) { return IsInk(grey.constScanLine(y)[x], kInk); };
+    std::vector<bool> seen(static_cast<std::size_t>(width) * height);
+    const auto index = [&](int x, int y) {
+        return static_cast<std::size_t>(y) * width + (x - from);
+    };
+    int top = height;
+    int bottom = -1;
+    for (int x0 = from; x0 <= to; ++x0) {
+        for (int y0 = 0; y0 < height; ++y0) {
+            if (seen[index(x0, y0)] || !ink(x0, y0)) continue;
+            QRect piece(x0, y0, 1, 1);
+            std::vector<std::pair<int, int>> open = {{x0, y0}};
+            seen[index(x0, y0)] = true;
+            while (!open.empty()) {
+                const auto [x, y] = open.back();
+                open.pop_back();
+                piece |= QRect(x, y, 1, 1);
+                for (const auto& [nx, ny] : {std::pair{x - 1, y}, std::pair{x + 1, y},
+                                             std::pair{x, y - 1}, std::pair{x, y + 1}}) {
+                    if (nx < from || nx > to || ny < 0 || ny >= height) continue;
+                    if (seen[index(nx, ny)] || !ink(nx, ny)) continue;
+                    seen[index(nx, ny)] = true;
+                    open.push_back({nx, ny});
+                }
+            }
+            const bool mark = piece.height() * 100 <= digitHeight * 60 &&
+                              piece.width() * 10 <= digitHeight * 4 &&
+                              piece.top() * 2 >= digits.first * 2 + digitHeight;
+            if (mark) continue;
+            top = std::min(top, piece.top());
+            bottom = std::max(bottom, piece.bottom());
+        }
+    }
+    return {top, bottom};
+}
+
+// Ink in columns [from, to] whose last columns hold only a comma's tail: ink
+// low in the digits' rows reaching below them. Run together with a digit
+// cut by the edge ("8,412.00"), a comma makes it as tall as a label's piece.
+bool EndsInComma(const QImage& grey, int from, int to, std::pair<int, int> digits) {
+    const int digitHeight = digits.second - digits.first + 1;
+    const int last = std::max(from, to - std::max(1, digitHeight / 6) + 1);
+    const auto [top, bottom] = InkRows(grey, last, to, kInk);
+    return bottom >= top && bottom > digits.second && top * 3 >= digits.first * 3 + digitHeight * 2;
+}
+
+// The ink in columns [from, to] as such a piece.
+bool LabelPiece(const QImage& grey, int from, int to, std::pair<int, int> digits) {
+    return LabelRows(RowsWithoutMarks(grey, from, to, digits), digits);
+}
+
+// A whole label character: a label piece, or as wide as a digit is high and a
+// little taller than the digits (a Chinese character beside digits of a
+// font nearly as tall), yet not as wide as a character and a digit.
+bool LabelCharacter(const QImage& grey, int from, int to, std::pair<int, int> digits) {
+    const auto rows = RowsWithoutMarks(grey, from, to, digits);
+    const int height = rows.second - rows.first + 1;
+    const int digitHeight = digits.second - digits.first + 1;
+    const int width = to - from + 1;
+    if (height <= 0 || digitHeight <= 0 || width * 10 > digitHeight * 16) return false;
+    return LabelRows(rows, digits) ||
+           (width >= digitHeight && height >= digitHeight + 2 && height * 10 >= digitHeight * 11);
+}
+
+// The two small pieces of ink in columns [from, to] as a colon cut by the
+// left edge leaves them: its dots are one shape, so any columns of them are
+// alike in height and darkness, and the upper one sits at the height of small
+// letters, in the upper half of the digits' rows. The ends of a 2's arc and
+// base, a 3's two arcs, or a 4's bar and foot, cut off, are two small pieces
+// too, but unlike or placed otherwise.
+bool CutColonDots(const QImage& grey, int from, int to,
+                  const std::vector<std::pair<int, int>>& dots, std::pair<int, int> digits) {
+    const int digitHeight = digits.second - digits.first + 1;
+    const int upperDrop = dots[0].first - digits.first;
+    const auto darkest = [&](std::pair<int, int> rows) {
+        int level = 255;
+        for (int y = rows.first; y <= rows.second; ++y) {
+            const uchar* line = grey.constScanLine(y);
+            level = std::min<int>(level, *std::min_element(line + from, line + to + 1));
+        }
+        return level;
+    };
+    const int heights = (dots[0].second - dots[0].first) - (dots[1].second - dots[1].first);
+    return upperDrop * 4 >= digitHeight && upperDrop * 2 <= digitHeight &&
+           std::abs(heights) * 20 <= digitHeight &&
+           std::abs(darkest(dots[0]) - darkest(dots[1])) <= kAlikeDarkness;
+}
+
+// Ink in columns [from, to] that is a colon: two small dots one above the
+// other within the digits' rows (or a little above them: a Chinese font's
+// full-width colon sits in the middle of its square), in columns narrower
+// than half a digit; when cut by the left edge (`cut`), dots a cut colon
+// leaves.
+bool ColonDots(const QImage& grey, int from, int to, std::pair<int, int> digits, bool cut = false) {
+    const auto [digitTop, digitBottom] = digits;
+    const int digitHeight = digitBottom - digitTop + 1;
+    const int tolerance = std::max(1, digitHeight / 10);
+    const auto dots = InkRowRuns(grey, from, to, kInk);
+    if (digitHeight < 6 || (to - from + 1) * 2 > digitHeight || dots.size() != 2) return false;
+    const int raised = cut ? tolerance : std::max(tolerance, digitHeight / 3);
+    for (const auto& [top, bottom] : dots) {
+        if ((bottom - top + 1) * 10 > digitHeight * 3 || top < digitTop - raised ||
+            bottom > digitBottom + tolerance) {
+            return false;
+        }
+    }
+    if ((dots[1].first - dots[0].second) * 4 < digitHeight) return false;
+    return !cut || CutColonDots(grey, from, to, dots, digits);
+}
+
+// A colon in the columns from `from` on: the amount read stands after the
+// last colon of its line, so whatever lies before a colon is no part of it.
+bool ColonFrom(const QImage& grey, int from, std::pair<int, int> digits) {
+    const int width = grey.width();
+    for (int x = from; x < width;) {
+        while (x < width && !ColumnHasInk(grey, x, kInk)) ++x;
+        int end = x;
+        while (end < width && ColumnHasInk(grey, end, kInk)) ++end;
+        if (end > x && ColonDots(grey, x, end - 1, digits)) return true;
+        x = end;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::pair<int, int> EndDigitRows(const QImage& grey, int from) {
+    int first = std::max(from, 0);
+    while (first < grey.width() && !ColumnHasInk(grey, first, kInk)) ++first;
+    int right = grey.width() - 1;
+    while (right >= first && !ColumnHasInk(grey, right, kInk)) --right;
+    if (right < first) return {0, -1};
+    int left = right - std::max(1, (right - first + 1) / 4);
+    while (left > first && ColumnHasInk(grey, left - 1, kInk)) --left;
+    return InkRows(grey, left, right, kInk);
+}
+
+bool ClearLeftEdge(QImage& grey) {
+    const int width = grey.width();
+    // A cut glyph's ink may start a column in: the edge fell in its cell.
+    const int start = width > 1 && !ColumnHasInk(grey, 0, kFaintInk) ? 1 : 0;
+    int end = start;
+    while (end < width && ColumnHasInk(grey, end, kFaintInk)) ++end;
+    if (end == start) return true;
+    if (end >= width) return false;
+    const auto digits = EndDigitRows(grey, end);
+    int next = end;
+    while (next < width && !ColumnHasInk(grey, next, kInk)) ++next;
+    int nextEnd = next;
+    while (nextEnd < width && ColumnHasInk(grey, nextEnd, kInk)) ++nextEnd;
+    const bool labelPiece =
+        LabelPiece(grey, start, end - 1, digits) && !EndsInComma(grey, start, end - 1, digits);
+    if (!labelPiece && !ColonDots(grey, start, end - 1, digits, true) &&
+        (nextEnd >= width || !LabelCharacter(grey, next, nextEnd - 1, digits)) &&
+        !ColonFrom(grey, end, digits)) {
+        return false;
+    }
+    WhitenColumns(grey, 0, end - 1);
+    return true;
+}
+
+}  // namespace tillora
