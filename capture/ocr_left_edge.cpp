@@ -73,14 +73,29 @@ std::pair<int, int> RowsWithoutMarks(const QImage& grey, int from, int to,
     return {top, bottom};
 }
 
-// Ink in columns [from, to] whose last columns hold only a comma's tail: ink
-// low in the digits' rows reaching below them. Run together with a digit
-// cut by the edge ("8,412.00"), a comma makes it as tall as a label's piece.
-bool EndsInComma(const QImage& grey, int from, int to, std::pair<int, int> digits) {
+// Ink in columns [from, to] that is only a comma's tail: in the lower half
+// of the digits' rows and reaching below them. Run together with a digit cut
+// by the edge ("8,412.00"), or with the digit after it, a comma makes ink as
+// tall as a label's.
+bool CommaTail(const QImage& grey, int from, int to, std::pair<int, int> digits) {
     const int digitHeight = digits.second - digits.first + 1;
-    const int last = std::max(from, to - std::max(1, digitHeight / 6) + 1);
-    const auto [top, bottom] = InkRows(grey, last, to, kInk);
-    return bottom >= top && bottom > digits.second && top * 3 >= digits.first * 3 + digitHeight * 2;
+    const auto [top, bottom] = InkRows(grey, from, to, kInk);
+    return bottom >= top && bottom > digits.second && top * 2 >= digits.first * 2 + digitHeight;
+}
+
+// The width of the columns at either end of ink looked at for a comma.
+int CommaColumns(std::pair<int, int> digits) {
+    return std::max(1, (digits.second - digits.first + 1) / 6);
+}
+
+// A comma's tail in some columns of [from, to]: a digit and a comma run
+// together.
+bool CommaWithin(const QImage& grey, int from, int to, std::pair<int, int> digits) {
+    const int comma = CommaColumns(digits);
+    for (int x = from; x + comma - 1 <= to; ++x) {
+        if (CommaTail(grey, x, x + comma - 1, digits)) return true;
+    }
+    return false;
 }
 
 // The ink in columns [from, to] as such a piece.
@@ -103,10 +118,11 @@ bool LabelCharacter(const QImage& grey, int from, int to, std::pair<int, int> di
 
 // The two small pieces of ink in columns [from, to] as a colon cut by the
 // left edge leaves them: its dots are one shape, so any columns of them are
-// alike in height and darkness, and the upper one sits at the height of small
+// alike in height, width and darkness, and the upper one sits at the height of small
 // letters, in the upper half of the digits' rows. The ends of a 2's arc and
-// base, a 3's two arcs, or a 4's bar and foot, cut off, are two small pieces
-// too, but unlike or placed otherwise.
+// base, a 3's two arcs, a 4's bar and foot, or a 9's bowl and the point
+// after it, cut off, are two small pieces too, but unlike or placed
+// otherwise.
 bool CutColonDots(const QImage& grey, int from, int to,
                   const std::vector<std::pair<int, int>>& dots, std::pair<int, int> digits) {
     const int digitHeight = digits.second - digits.first + 1;
@@ -119,9 +135,24 @@ bool CutColonDots(const QImage& grey, int from, int to,
         }
         return level;
     };
+    // The first and last inked columns of a dot.
+    const auto columns = [&](std::pair<int, int> rows) {
+        std::pair<int, int> span = {to + 1, from - 1};
+        for (int y = rows.first; y <= rows.second; ++y) {
+            const uchar* line = grey.constScanLine(y);
+            for (int x = from; x <= to; ++x) {
+                if (!IsInk(line[x], kInk)) continue;
+                span = {std::min(span.first, x), std::max(span.second, x)};
+            }
+        }
+        return span;
+    };
+    const auto [upperLeft, upperRight] = columns(dots[0]);
+    const auto [lowerLeft, lowerRight] = columns(dots[1]);
     const int heights = (dots[0].second - dots[0].first) - (dots[1].second - dots[1].first);
-    return upperDrop * 4 >= digitHeight && upperDrop * 2 <= digitHeight &&
-           std::abs(heights) * 20 <= digitHeight &&
+    return upperDrop * 4 > digitHeight && upperDrop * 2 <= digitHeight &&
+           std::abs(heights) * 20 <= digitHeight && std::abs(upperLeft - lowerLeft) <= 1 &&
+           std::abs(upperRight - lowerRight) <= 1 &&
            std::abs(darkest(dots[0]) - darkest(dots[1])) <= kAlikeDarkness;
 }
 
@@ -187,10 +218,19 @@ bool ClearLeftEdge(QImage& grey) {
     while (next < width && !ColumnHasInk(grey, next, kInk)) ++next;
     int nextEnd = next;
     while (nextEnd < width && ColumnHasInk(grey, nextEnd, kInk)) ++nextEnd;
-    const bool labelPiece =
-        LabelPiece(grey, start, end - 1, digits) && !EndsInComma(grey, start, end - 1, digits);
-    if (!labelPiece && !ColonDots(grey, start, end - 1, digits, true) &&
-        (nextEnd >= width || !LabelCharacter(grey, next, nextEnd - 1, digits)) &&
+    // Faint ink may join the cut glyph to those after it: its own solid ink
+    // is judged too.
+    int solid = start;
+    while (solid < end && !ColumnHasInk(grey, solid, kInk)) ++solid;
+    int solidEnd = solid;
+    while (solidEnd < end && ColumnHasInk(grey, solidEnd, kInk)) ++solidEnd;
+    const int comma = CommaColumns(digits);
+    const bool labelPiece = solidEnd > solid && LabelPiece(grey, start, end - 1, digits) &&
+                            LabelPiece(grey, solid, solidEnd - 1, digits) &&
+                            !CommaWithin(grey, solid, solidEnd - 1, digits);
+    const bool labelAfter = nextEnd < width && LabelCharacter(grey, next, nextEnd - 1, digits) &&
+                            !CommaTail(grey, next, std::min(nextEnd, next + comma) - 1, digits);
+    if (!labelPiece && !ColonDots(grey, start, end - 1, digits, true) && !labelAfter &&
         !ColonFrom(grey, end, digits)) {
         return false;
     }

@@ -294,9 +294,10 @@ TEST_F(OcrImageAmountTest, DigitCutAColumnInsideTheEdgeGivesNoAmount) {
 }
 
 // A first digit cut by the left edge anywhere leaves no amount to read,
-// whatever its remains look like: a 2's arc end and base or a 4's bar and
-// foot (two small pieces, like a cut colon), a piece as short as a final
-// 7's bar, a comma close after it (as deep as a label's tail).
+// whatever its remains look like: a 2's arc end and base, a 4's bar and
+// foot, a 9's bowl and the point after it (two small pieces, like a cut
+// colon), a piece as short as a final 7's bar, a comma close after it or
+// run together with it (as deep as a label's tail).
 TEST_F(OcrImageAmountTest, FirstDigitCutByTheLeftEdgeIsDoubtful) {
     const struct {
         const char* face;
@@ -313,6 +314,10 @@ TEST_F(OcrImageAmountTest, FirstDigitCutByTheLeftEdgeIsDoubtful) {
         {"P052", 24, false, false, "8,412.00"},
         {"WenQuanYi Micro Hei", 12, true, true, "8,412.00"},
         {"Noto Sans CJK SC", 13, true, false, "8,412.00"},
+        {"URW Gothic", 14, true, false, "8,412.00"},
+        {"WenQuanYi Micro Hei", 16, true, false, "4,321.00"},
+        {"URW Gothic", 14, false, false, "9.12"},
+        {"URW Gothic", 14, true, false, "21.50"},
     };
     for (const auto& c : cases) {
         QFont font(c.face);
