@@ -181,15 +181,10 @@ bool ColonDots(const QImage& grey, int from, int to, std::pair<int, int> digits,
 // A colon in the columns from `from` on: the amount read stands after the
 // last colon of its line, so whatever lies before a colon is no part of it.
 bool ColonFrom(const QImage& grey, int from, std::pair<int, int> digits) {
-    const int width = grey.width();
-    for (int x = from; x < width;) {
-        while (x < width && !ColumnHasInk(grey, x, kInk)) ++x;
-        int end = x;
-        while (end < width && ColumnHasInk(grey, end, kInk)) ++end;
-        if (end > x && ColonDots(grey, x, end - 1, digits)) return true;
-        x = end;
-    }
-    return false;
+    const auto runs = InkColumnRuns(grey, kInk);
+    return std::any_of(runs.begin(), runs.end(), [&](const std::pair<int, int>& run) {
+        return run.first >= from && ColonDots(grey, run.first, run.second, digits);
+    });
 }
 
 }  // namespace
