@@ -115,6 +115,11 @@ public:
         return std::abs(box.top() - top_) <= tolerance_ &&
                std::abs(box.bottom() - bottom_) <= tolerance_;
     }
+    // Standing on the digits' line, no taller than they are: a capital or
+    // a small letter.
+    bool OnLine(const QRect& box) const {
+        return std::abs(box.bottom() - bottom_) <= tolerance_ && box.top() >= top_ - tolerance_;
+    }
     bool DigitSized(const QRect& box) const {
         return Spans(box) && box.width() * 100 <= height_ * 105;
     }
@@ -312,6 +317,21 @@ bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& 
                std::abs(point.bottom() - tenths.bottom()) <= tolerance &&
                point.height() * 10 <= height * 3 && point.width() * 10 <= height * 4;
     };
+    // A 0 or 1 between a sure letter and a sure letter or the label's
+    // colon, no word gap apart, is the O or l of a word ("TOTAL", "Total:"
+    // in a face whose letters and digits are alike).
+    const auto inWord = [&](int at) {
+        const auto close = [&](int left) {
+            return box(left + 1).left() - box(left).right() - 1 <= rows.Height() * 6 / 10;
+        };
+        const auto letter = [&](int neighbour) {
+            const Glyph& g = glyphs[static_cast<std::size_t>(neighbour)];
+            return rows.OnLine(g.box) && Classify(g).letterSure;
+        };
+        return at > 0 && close(at - 1) && letter(at - 1) && close(at) &&
+               (letter(at + 1) ||
+                (at + 1 == label && rows.Colon(glyphs[static_cast<std::size_t>(label)])));
+    };
     int digits = 0;
     bool digitAfter = false;      // the glyph just after this one is a digit
     bool digitLikeAfter = false;  // it is a digit or a 0 that may be an O
@@ -329,8 +349,10 @@ bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& 
         bool digitLike = false;
         if (rows.DigitSized(g.box)) {
             const Verdict verdict = Classify(g);
-            digit = verdict.sure && IsDigit(verdict.character) && !verdict.letterSure;
-            digitLike = digit || (verdict.sure && verdict.character == '0');
+            const bool letter =
+                (verdict.character == '0' || verdict.character == '1') && inWord(at);
+            digit = verdict.sure && IsDigit(verdict.character) && !verdict.letterSure && !letter;
+            digitLike = digit || (verdict.sure && verdict.character == '0' && !letter);
             if (digit &&
                 (++digits >= 2 || verdict.distance <= kClearDistancePerCell * kShapeCells)) {
                 return true;
@@ -343,6 +365,15 @@ bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& 
         digitLikeAfter = digitLike;
     }
     return false;
+}
+
+// Whether `distance2` (twice a distance between centres) is `count`
+// digits' pitches (`pitch2`, twice the pitch), as a monospace face sets
+// its characters; to a pixel or an eighth.
+bool Pitches(int distance2, int pitch2, int count) {
+    if (pitch2 <= 0) return false;
+    const int expected2 = pitch2 * count;
+    return std::abs(distance2 - expected2) <= std::max(2, expected2 / 8);
 }
 
 // The glyphs drawn again on white, on their rows, a third of a digit's
@@ -384,13 +415,21 @@ GlyphReading ReadGlyphs(const QImage& text) {
     int pitch2 = 0;            // twice the distance between centres of neighbouring digits
     std::optional<Glyph> right;
     bool rightIsDigit = false;
+    int digit2 = 0;           // twice the centre of the leftmost digit read so far
+    bool markInCell = false;  // the mark just read stands in a cell of its own
     int at = static_cast<int>(glyphs.size()) - 1;
     for (; at >= 0; --at) {
         const Glyph& g = glyphs[static_cast<std::size_t>(at)];
         const int gap = right ? right->box.left() - g.box.right() - 1 : 0;
         if (rows.Mark(g.box) && g.pieces == 1) {
-            // A mark set apart is no separator of this number.
-            if (!right || gap * 10 > height * 6) return none;
+            // A mark set apart is no separator of this number, unless it
+            // sits one digit's pitch from the digit after it: a monospace
+            // face gives a point a whole cell.
+            markInCell = gap * 10 > height * 6;
+            if (!right ||
+                (markInCell && !(rightIsDigit && Pitches(digit2 - g.Centre2(), pitch2, 1)))) {
+                return none;
+            }
             number.insert(number.begin(), rows.Comma(g.box) ? ',' : '.');
             loose.insert(loose.begin(), false);
             shown.push_back(g);
@@ -402,9 +441,11 @@ GlyphReading ReadGlyphs(const QImage& text) {
         const bool signSized = !sized && rows.SignSized(g.box);
         const Verdict verdict = sized || signSized ? Classify(g) : Verdict{};
         // Apart from the number by more than a digit's pitch: a word gap.
-        const bool apart = right && (rightIsDigit && pitch2 > 0
-                                         ? (right->Centre2() - g.Centre2()) * 100 > pitch2 * 130
-                                         : gap * 10 > height * 6);
+        const bool apart =
+            right && (rightIsDigit && pitch2 > 0
+                          ? (right->Centre2() - g.Centre2()) * 100 > pitch2 * 130
+                          : gap * 10 > height * 6 &&
+                                !(markInCell && Pitches(digit2 - g.Centre2(), pitch2, 2)));
         if (gap * 10 <= height * 6 && !(verdict.sure && IsDigit(verdict.character))) {
             if (auto parts = PeelLastGlyph(g, rows, true)) {
                 glyphs[static_cast<std::size_t>(at)] = std::move(parts->first);
@@ -421,6 +462,7 @@ GlyphReading ReadGlyphs(const QImage& text) {
             shown.push_back(g);
             right = g;
             rightIsDigit = true;
+            digit2 = g.Centre2();
             continue;
         }
         // The number ends here. What stands before it must be a label: a

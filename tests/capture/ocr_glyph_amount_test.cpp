@@ -119,6 +119,31 @@ TEST(GlyphAmountTest, RefusesLinesWithoutOneClearAmount) {
     for (const Line& line : lines) EXPECT_EQ(Read(line), "0.00") << line.shown;
 }
 
+// A monospace face gives every character a cell: its O and l are read as
+// 0 and 1, its point or comma stands apart from the digits beside it. The
+// word's letters are no number before the label, a point in its own cell
+// is the number's point; a number before the label, a space beside the
+// point, or a point two cells from a digit still leave no amount.
+TEST(GlyphAmountTest, MonospaceWordsAndPointsKeepTheirCells) {
+    const struct {
+        Line line;
+        const char* amount;
+    } cases[] = {
+        {{"DejaVu Sans Mono", 24, true, 0, "TOTAL 27.50"}, "27.50"},
+        {{"DejaVu Sans Mono", 32, false, 0, "TOTAL 251.49"}, "251.49"},
+        {{"Liberation Mono", 14, true, 0, "Total: 434.63"}, "434.63"},
+        {{"Nimbus Mono PS", 20, true, 0, "Total: 1.68"}, "1.68"},
+        {{"Nimbus Mono PS", 13, false, 0, "9,879.58"}, "9879.58"},
+        {{"Nimbus Mono PS", 20, true, 0, "Total: 9,879.58"}, "9879.58"},
+        {{"DejaVu Sans Mono", 24, true, 0, "10 TOTAL 27.50"}, "0.00"},
+        {{"DejaVu Sans Mono", 24, true, 0, "TOTAL 10 27.50"}, "0.00"},
+        {{"Nimbus Mono PS", 16, false, 0, "2.50 Total: 1.68"}, "0.00"},
+        {{"Nimbus Mono PS", 16, false, 0, "161  .53"}, "0.00"},
+        {{"Nimbus Mono PS", 16, false, 0, "161.  53"}, "0.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Read(c.line), c.amount) << c.line.shown;
+}
+
 // Bold text set tight runs the label into the number's first digit, more
 // than a thin joint: the label ends in a digit and is no label alone, so
 // "468.65" never reads 68.65 or 8.65.
