@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <vector>
@@ -17,6 +18,9 @@ namespace {
 
 // Below this many pixels a digit has too few to tell it by its shape.
 constexpr int kMinDigitHeight = 7;
+// Below this many, a hard-edged face may draw a point as no pixel at all,
+// and "4.26" as "4 26", spaced as evenly as any number.
+constexpr int kMinWholeDigitHeight = 9;
 // The nearest other character must be this much farther (in hundredths)
 // than the nearest template of the character read.
 constexpr int kMinMarginPercent = 135;
@@ -81,6 +85,15 @@ Verdict Classify(const Glyph& glyph) {
 bool WellFormed(const std::string& number) {
     static const std::regex form(R"(([0-9]{1,3}(,[0-9]{3})+|[0-9]+)\.[0-9]{2})");
     return std::regex_match(number, form);
+}
+
+// A small comma may lose its tail and pass for a point: in "2.133.05"
+// every mark before the last is a thousands separator.
+std::string ThousandsSeparated(std::string number) {
+    const auto last = number.find_last_of(".,");
+    if (last == std::string::npos) return number;
+    std::replace(number.begin(), number.begin() + static_cast<std::ptrdiff_t>(last), '.', ',');
+    return number;
 }
 
 // The rows of the digits, from the last glyph: the last decimal.
@@ -479,6 +492,7 @@ GlyphReading ReadGlyphs(const QImage& text) {
     }
     const int numberLeft = shown.back().box.left();
     const int labelRight = at >= 0 ? glyphs[static_cast<std::size_t>(at)].box.right() : -1;
+    number = ThousandsSeparated(number);
     if (rows.Minus(text, labelRight + 1, numberLeft - 1) || NumberBefore(glyphs, at, rows) ||
         !WellFormed(number)) {
         return none;
@@ -539,6 +553,8 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
     // sign or whatever else stands before them.
     int digitGlyphs = 0;
     bool runTogether = false;  // glyphs whose ink touches
+    bool looseDigit = false;   // a digit only loosely like its templates
+    std::string sureDigits;    // right to left, '?' where not sure
     std::vector<int> centres2;
     int at = static_cast<int>(glyphs.size()) - 1;
     for (; at >= 0; --at) {
@@ -556,6 +572,8 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
             break;
         }
         if (verdict.letterSure && !(verdict.sure && IsDigit(verdict.character))) break;
+        looseDigit |= verdict.distance > kCloseDistancePerCell * kShapeCells;
+        sureDigits += verdict.sure && IsDigit(verdict.character) ? verdict.character : '?';
         ++digitGlyphs;
         centres2.push_back(g.Centre2());
     }
@@ -575,9 +593,22 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
     const std::string digitsRead = whole ? amount.substr(0, amount.find('.')) : amount;
     const auto read = std::count_if(digitsRead.begin(), digitsRead.end(), IsDigit);
     if (read < digitGlyphs) return false;
-    // A whole number must surely be one: no point-sized ink anywhere, its
-    // digits apart and evenly spaced.
-    return !whole || (!anyMark && !runTogether && EvenlySpaced(centres2, rows.Height()));
+    // Where each glyph holds one digit, a glyph read surely as another digit
+    // than the engine's is a disagreement ("3.39" of 9 px read "3.29").
+    if (!runTogether && read == digitGlyphs) {
+        std::string engineDigits;
+        std::copy_if(digitsRead.rbegin(), digitsRead.rend(), std::back_inserter(engineDigits),
+                     IsDigit);
+        for (std::size_t i = 0; i < engineDigits.size(); ++i) {
+            if (sureDigits[i] != '?' && sureDigits[i] != engineDigits[i]) return false;
+        }
+    }
+    // A whole number must surely be one: no point-sized ink anywhere, nor
+    // run into a digit (which is then only loosely like its templates), its
+    // digits apart and evenly spaced, and tall enough to show every point.
+    return !whole ||
+           (!anyMark && !runTogether && !looseDigit && rows.Height() >= kMinWholeDigitHeight &&
+            EvenlySpaced(centres2, rows.Height()));
 }
 
 }  // namespace tillora

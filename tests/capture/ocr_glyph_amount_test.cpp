@@ -68,6 +68,9 @@ TEST(GlyphAmountTest, ReadsTheNumberAfterItsLabel) {
         // A yuan sign shorter than the digits.
         {{"Nimbus Mono PS", 24, true, -1, "¥734.45"}, "734.45"},
         {{"Nimbus Mono PS", 24, false, -1, "应收金额:¥468.65"}, "468.65"},
+        // A small comma without its tail, like a point.
+        {{"URW Gothic", 13, false, 0, "9,149.51"}, "9149.51"},
+        {{"URW Gothic", 24, true, 0, "5,856.91"}, "5856.91"},
     };
     for (const auto& c : cases) EXPECT_EQ(Read(c.line), c.amount) << c.line.shown;
 }
@@ -160,8 +163,9 @@ TEST(GlyphAmountTest, LabelRunIntoTheFirstDigitHidesNoDigit) {
 }
 
 // An amount the engine read alone counts only when the line's glyphs bear
-// it out: a digit for each digit-sized glyph, and for a number read without
-// a point, no point-sized ink and no gap where a point could have been.
+// it out: a digit for each digit-sized glyph, none read surely as another
+// digit, and for a number read without a point, no point-sized ink, no gap
+// where a point could have been, and digits that could not lose one.
 TEST(GlyphAmountTest, EngineAmountMustFitTheGlyphs) {
     const struct {
         Line line;
@@ -180,6 +184,13 @@ TEST(GlyphAmountTest, EngineAmountMustFitTheGlyphs) {
         // A font that draws no point keeps its place: a punctuation space.
         {{"DejaVu Sans", 24, true, 0, "949\u200837"}, "94937.00", true, false},
         {{"Liberation Sans", 20, false, 0, "12 50"}, "1250.00", true, false},
+        // Small hard-edged text: a point run into the digit after it, or
+        // drawn as no pixel at all.
+        {{"Nimbus Sans Narrow", 16, false, 0, "4.26"}, "426.00", true, false},
+        {{"Liberation Sans", 9, false, 0, "4.26"}, "426.00", true, false},
+        // A glyph read surely as another digit than the engine's.
+        {{"C059", 9, true, 0, "3.39"}, "3.29", false, false},
+        {{"C059", 9, true, 0, "3.39"}, "3.39", false, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GlyphsBearOut(Draw(c.line), c.amount, c.whole), c.fits)
