@@ -96,7 +96,7 @@ struct Tally {
     explicit Tally(const GlyphReading& read) : glyphs(read.amount), loose(read.loose) {}
     const std::string glyphs;       // the glyph reader's amount, "0.00" for none
     const std::vector<bool> loose;  // its digits only loosely like their templates
-    std::atomic<bool> confirmed = false;
+    std::atomic<int> confirmations = 0;
     std::atomic<bool> overruled = false;
     std::atomic<bool> stop = false;
 };
@@ -154,7 +154,7 @@ GroupReading ReadGroup(const QImage& text, std::span<const OcrPreparation> ways,
             tally.overruled = true;
             tally.stop = true;
         } else if (Confirms(pass, tally.glyphs)) {
-            tally.confirmed = true;
+            ++tally.confirmations;
             // Readings that might overrule a loose digit are still to come.
             if (std::none_of(tally.loose.begin(), tally.loose.end(), std::identity())) {
                 tally.stop = true;
@@ -183,7 +183,8 @@ std::string EngineAmount(const GroupReading& plain, const GroupReading& softened
 // one group, beside the glyph reader. When the glyph reader is sure of an
 // amount, it counts once a reading of the engine gives the same digits and
 // no reading gives another digit where a glyph was only loosely like its
-// template. Without a glyph amount, every reading must give the same.
+// template, or, where one does, once every reading of the glyphs drawn
+// apart gives it. Without a glyph amount, every reading must give the same.
 Reading ReadRegion(const QImage& region, TesseractPage& page) {
     Reading reading;
     const OcrText text = CropOcrText(region);
@@ -211,16 +212,24 @@ Reading ReadRegion(const QImage& region, TesseractPage& page) {
         return reading;
     }
     if (tally.glyphs != "0.00") {
-        if (!tally.confirmed && !tally.overruled) {
-            // Small hard-edged text run together fools the engine; the
-            // glyphs drawn apart may not.
-            GroupReading spaced = ReadGroup(glyphs.spaced, kSpacedReadings, page, dataPath, tally);
+        // Small hard-edged text run together fools the engine; the glyphs
+        // drawn apart may not. Where a reading of the region gave another
+        // digit for a loose glyph, every reading of them apart must give
+        // the glyph reader's amount.
+        const bool disputed = tally.overruled;
+        Tally apart(glyphs);
+        if (disputed || tally.confirmations == 0) {
+            Tally& judged = disputed ? apart : tally;
+            GroupReading spaced = ReadGroup(glyphs.spaced, kSpacedReadings, page, dataPath, judged);
             if (!spaced.failure.empty()) {
                 reading.first = {spaced.failure, "", {}};
                 return reading;
             }
         }
-        if (tally.confirmed && !tally.overruled) reading.amount = tally.glyphs;
+        if (disputed ? apart.confirmations == std::ssize(kSpacedReadings) && !apart.overruled
+                     : tally.confirmations > 0 && !tally.overruled) {
+            reading.amount = tally.glyphs;
+        }
     } else {
         // The engine alone drops digits and points the glyphs still show.
         const std::string amount = EngineAmount(plain, other);

@@ -168,6 +168,42 @@ TEST_F(OcrImageAmountTest, RegionsThatFooledTheEngineGiveNoWrongAmount) {
     }
 }
 
+// Small hard-edged digits only loosely like any drawn template, where a
+// reading of the region gives another digit for one of them ("7.77" read
+// "7.37", "1.05" read "1.08"): the glyphs drawn apart, read alike by every
+// reading, settle it.
+TEST_F(OcrImageAmountTest, DisputedDigitIsSettledByTheGlyphsDrawnApart) {
+    const struct {
+        const char* face;
+        int pixels;
+        bool bold;
+        const char* shown;
+        const char* amount;
+    } cases[] = {
+        {"Liberation Serif", 14, true, "7.77", "7.77"},
+        {"Liberation Sans Narrow", 12, false, "4.26", "4.26"},
+        {"Nimbus Sans Narrow", 15, false, "12.34", "12.34"},
+        {"URW Bookman", 14, false, "1.05", "1.05"},
+    };
+    for (const auto& c : cases) {
+        QFont font(c.face);
+        font.setPixelSize(c.pixels);
+        font.setBold(c.bold);
+        font.setStyleStrategy(QFont::NoAntialias);
+        const QFontMetrics metrics(font);
+        QImage image(metrics.horizontalAdvance(c.shown) + 12, metrics.height() + 8,
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(6, 4 + metrics.ascent(), c.shown);
+        painter.end();
+        EXPECT_EQ(Read(image).amount, c.amount) << c.face << " " << c.shown;
+    }
+}
+
 // A label cut by the left edge down to its colon leaves two small dots
 // there, no piece of a digit: they are let go, and so is a piece of any
 // character before a colon (a cut "Total:"). The right part of a cut digit
