@@ -298,11 +298,21 @@ bool EndsInDigit(const Glyph& glyph, const DigitRows& rows, int first2, int pitc
     return false;
 }
 
-// A glyph taller than the digits that is clearly a digit itself: the end
-// of another number in a larger font ("669.52" before "77.22"), no label.
-// (Part of a Chinese character may look somewhat like one: "十" of "计".)
-bool LargerDigit(const Glyph& glyph, const DigitRows& rows) {
+// A glyph (at `at`) taller than the digits that is clearly a digit itself:
+// the end of another number in a larger font ("669.52" before "77.22"), no
+// label. Part of a Chinese character may look like one ("十" of "计"): its
+// other part reaches into its columns, from its rows, as wide as tall.
+bool LargerDigit(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows) {
+    const Glyph& glyph = glyphs[static_cast<std::size_t>(at)];
     if (!rows.OtherDigitSized(glyph.box)) return false;
+    if (at > 0) {
+        const QRect& before = glyphs[static_cast<std::size_t>(at) - 1].box;
+        if (before.right() >= glyph.box.left() && before.width() >= before.height() &&
+            std::abs(before.top() - glyph.box.top()) <= 1 &&
+            std::abs(before.bottom() - glyph.box.bottom()) <= 1) {
+            return false;
+        }
+    }
     const Verdict verdict = Classify(glyph);
     return verdict.sure && IsDigit(verdict.character) && !verdict.letterSure &&
            verdict.distance <= kClearDistancePerCell * kShapeCells;
@@ -389,6 +399,17 @@ bool Pitches(int distance2, int pitch2, int count) {
     return std::abs(distance2 - expected2) <= std::max(2, expected2 / 8);
 }
 
+// A minus sign just before the yuan sign that ends the label (at `label`):
+// "-¥5.36" is no amount to charge either.
+bool MinusBeforeSign(const QImage& line, const std::vector<Glyph>& glyphs, int label,
+                     const DigitRows& rows) {
+    if (label < 1) return false;
+    const Verdict verdict = Classify(glyphs[static_cast<std::size_t>(label)]);
+    if (!verdict.sure || verdict.character != 'Y') return false;
+    const QRect& before = glyphs[static_cast<std::size_t>(label) - 1].box;
+    return rows.Minus(line, before.left(), before.right());
+}
+
 // The glyphs drawn again on white, on their rows, a third of a digit's
 // height apart.
 QImage Spaced(const std::vector<Glyph>& glyphs, const QRect& last) {
@@ -459,7 +480,9 @@ GlyphReading ReadGlyphs(const QImage& text) {
                           ? (right->Centre2() - g.Centre2()) * 100 > pitch2 * 130
                           : gap * 10 > height * 6 &&
                                 !(markInCell && Pitches(digit2 - g.Centre2(), pitch2, 2)));
-        if (gap * 10 <= height * 6 && !(verdict.sure && IsDigit(verdict.character))) {
+        // A letter is not cut into digits ("B" as "13").
+        if (gap * 10 <= height * 6 && !(verdict.sure && IsDigit(verdict.character)) &&
+            !verdict.letterSure) {
             if (auto parts = PeelLastGlyph(g, rows, true)) {
                 glyphs[static_cast<std::size_t>(at)] = std::move(parts->first);
                 glyphs.insert(glyphs.begin() + at + 1, std::move(parts->second));
@@ -484,16 +507,18 @@ GlyphReading ReadGlyphs(const QImage& text) {
         // sign, or a letter set apart.
         const bool label = (rows.LabelSized(g.box) && gap * 10 >= std::max(10, height) &&
                             !(right && EndsInDigit(g, rows, right->Centre2(), pitch2, gap)) &&
-                            !LargerDigit(g, rows)) ||
+                            !LargerDigit(glyphs, at, rows)) ||
                            rows.Colon(g) || (verdict.sure && verdict.character == 'Y') ||
                            (verdict.letterSure && apart);
         if (!label) return none;
         break;
     }
+    if (shown.empty()) return none;  // the line ends in a label: "12.50Y"
     const int numberLeft = shown.back().box.left();
     const int labelRight = at >= 0 ? glyphs[static_cast<std::size_t>(at)].box.right() : -1;
     number = ThousandsSeparated(number);
-    if (rows.Minus(text, labelRight + 1, numberLeft - 1) || NumberBefore(glyphs, at, rows) ||
+    if (rows.Minus(text, labelRight + 1, numberLeft - 1) ||
+        MinusBeforeSign(text, glyphs, at, rows) || NumberBefore(glyphs, at, rows) ||
         !WellFormed(number)) {
         return none;
     }
@@ -519,7 +544,7 @@ bool EndsLabel(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows,
     const int gap = glyphs[static_cast<std::size_t>(at) + 1].box.left() - g.box.right() - 1;
     return (rows.LabelSized(g.box) &&
             !EndsInDigit(g, rows, centres2.empty() ? 0 : centres2.back(), pitch2, gap) &&
-            !LargerDigit(g, rows)) ||
+            !LargerDigit(glyphs, at, rows)) ||
            rows.Colon(g) || Classify(g).letterSure;
 }
 
@@ -555,11 +580,16 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
     bool runTogether = false;  // glyphs whose ink touches
     bool looseDigit = false;   // a digit only loosely like its templates
     std::string sureDigits;    // right to left, '?' where not sure
+    bool wordGap = false;      // digits side by side farther apart than the decimals
+    bool markAfter = false;    // a point or comma stands after this glyph
     std::vector<int> centres2;
     int at = static_cast<int>(glyphs.size()) - 1;
     for (; at >= 0; --at) {
         const Glyph& g = glyphs[static_cast<std::size_t>(at)];
-        if (rows.Separator(g.box)) continue;
+        if (rows.Separator(g.box)) {
+            markAfter = true;
+            continue;
+        }
         if (!rows.Spans(g.box)) break;
         if (!rows.DigitSized(g.box)) {
             runTogether = true;
@@ -573,6 +603,10 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
         }
         if (verdict.letterSure && !(verdict.sure && IsDigit(verdict.character))) break;
         looseDigit |= verdict.distance > kCloseDistancePerCell * kShapeCells;
+        if (!markAfter && centres2.size() >= 2) {
+            wordGap |= (centres2.back() - g.Centre2()) * 100 > (centres2[0] - centres2[1]) * 130;
+        }
+        markAfter = false;
         sureDigits += verdict.sure && IsDigit(verdict.character) ? verdict.character : '?';
         ++digitGlyphs;
         centres2.push_back(g.Centre2());
@@ -592,7 +626,9 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
     // some were dropped or moved past the point.
     const std::string digitsRead = whole ? amount.substr(0, amount.find('.')) : amount;
     const auto read = std::count_if(digitsRead.begin(), digitsRead.end(), IsDigit);
-    if (read < digitGlyphs) return false;
+    // Digits side by side farther apart than the decimals are two numbers
+    // ("2 9.95"), or a sign read as a digit ("7个335.52" as 74335.52).
+    if (read < digitGlyphs || (!whole && wordGap)) return false;
     // Where each glyph holds one digit, a glyph read surely as another digit
     // than the engine's is a disagreement ("3.39" of 9 px read "3.29").
     if (!runTogether && read == digitGlyphs) {

@@ -118,6 +118,9 @@ TEST(GlyphAmountTest, RefusesLinesWithoutOneClearAmount) {
         {"DejaVu Sans", 24, true, 0, "12.5"},
         {"Liberation Mono", 20, true, 0, "3   99.00"},
         {"DejaVu Sans", 24, true, 0, "12.50 元"},
+        {"DejaVu Sans", 20, true, 0, "12.50Y"},
+        {"DejaVu Sans", 20, true, 0, "-¥5.36"},
+        {"DejaVu Sans", 20, true, 0, "合计 -¥128.00"},
     };
     for (const Line& line : lines) EXPECT_EQ(Read(line), "0.00") << line.shown;
 }
@@ -188,6 +191,9 @@ TEST(GlyphAmountTest, EngineAmountMustFitTheGlyphs) {
         // drawn as no pixel at all.
         {{"Nimbus Sans Narrow", 16, false, 0, "4.26"}, "426.00", true, false},
         {{"Liberation Sans", 9, false, 0, "4.26"}, "426.00", true, false},
+        // Two numbers a space apart, read as one.
+        {{"Noto Serif CJK SC", 48, true, 0, "2 9.95"}, "29.95", false, false},
+        {{"DejaVu Sans", 24, true, 0, "Qty: 4 9.95"}, "49.95", false, false},
         // A glyph read surely as another digit than the engine's.
         {{"C059", 9, true, 0, "3.39"}, "3.29", false, false},
         {{"C059", 9, true, 0, "3.39"}, "3.39", false, true},
