@@ -136,12 +136,12 @@ public:
     bool DigitSized(const QRect& box) const {
         return Spans(box) && box.width() * 100 <= height_ * 105;
     }
-    // A digit of a number in another size: half as tall as these or up to
-    // twice, and narrower than tall, as digits are (a Chinese character is
-    // square).
+    // A digit of a number in another size: a third as tall as these or up
+    // to four times, and narrower than tall, as digits are (a Chinese
+    // character is square).
     bool OtherDigitSized(const QRect& box) const {
-        return box.height() * 2 >= height_ && box.height() >= kMinDigitHeight &&
-               box.height() <= height_ * 2 && box.width() * 100 <= box.height() * 85;
+        return box.height() * 3 >= height_ && box.height() >= kMinDigitHeight &&
+               box.height() <= height_ * 4 && box.width() * 100 <= box.height() * 85;
     }
     // Where a yuan sign may stand: on the digits' line, as tall as they are
     // or a little shorter (many faces draw it to the capitals' height).
@@ -639,12 +639,13 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
             if (sureDigits[i] != '?' && sureDigits[i] != engineDigits[i]) return false;
         }
     }
-    // A whole number must surely be one: no point-sized ink anywhere, nor
-    // run into a digit (which is then only loosely like its templates), its
-    // digits apart and evenly spaced, and tall enough to show every point.
+    // A whole number must surely be one: a glyph for each digit, no
+    // point-sized ink anywhere, nor run into a digit (which is then only
+    // loosely like its templates, or a letter: "1.05" as "105"), its digits
+    // apart and evenly spaced, and tall enough to show every point.
     return !whole ||
-           (!anyMark && !runTogether && !looseDigit && rows.Height() >= kMinWholeDigitHeight &&
-            EvenlySpaced(centres2, rows.Height()));
+           (read == digitGlyphs && !anyMark && !runTogether && !looseDigit &&
+            rows.Height() >= kMinWholeDigitHeight && EvenlySpaced(centres2, rows.Height()));
 }
 
 }  // namespace tillora
