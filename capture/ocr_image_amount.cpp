@@ -218,18 +218,16 @@ Reading ReadRegion(const QImage& region, TesseractPage& page) {
         // the glyph reader's amount.
         const bool disputed = tally.overruled;
         Tally apart(glyphs);
+        Tally& judged = disputed ? apart : tally;
         if (disputed || tally.confirmations == 0) {
-            Tally& judged = disputed ? apart : tally;
             GroupReading spaced = ReadGroup(glyphs.spaced, kSpacedReadings, page, dataPath, judged);
             if (!spaced.failure.empty()) {
                 reading.first = {spaced.failure, "", {}};
                 return reading;
             }
         }
-        if (disputed ? apart.confirmations == std::ssize(kSpacedReadings) && !apart.overruled
-                     : tally.confirmations > 0 && !tally.overruled) {
-            reading.amount = tally.glyphs;
-        }
+        const int needed = disputed ? static_cast<int>(std::size(kSpacedReadings)) : 1;
+        if (judged.confirmations >= needed && !judged.overruled) reading.amount = tally.glyphs;
     } else {
         // The engine alone drops digits and points the glyphs still show.
         const std::string amount = EngineAmount(plain, other);

@@ -34,6 +34,22 @@ public:
     TesseractPage page_;
 };
 
+// `text` black on white in `font`, smoothed unless the font says not,
+// `margin` white columns on either side.
+QImage DrawnLine(const QFont& font, const char* text, int margin) {
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 2 * margin, metrics.height() + 8,
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, !(font.styleStrategy() & QFont::NoAntialias));
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(margin, 4 + metrics.ascent(), text);
+    painter.end();
+    return image;
+}
+
 // Every region of a corpus is read as shown or not at all: a wrong amount
 // would be a wrong charge. At least `minimumPercent` are read exactly.
 void ExpectExactOrNothing(OcrImageAmountTest& test, const char* name,
@@ -111,16 +127,8 @@ TEST_F(OcrImageAmountTest, LinesAndNumbersBesideTheAmountGiveNoWrongAmount) {
         QFont font(c.face);
         font.setPixelSize(c.size);
         font.setUnderline(c.underline);
-        const QFontMetrics metrics(font);
-        QImage image(metrics.horizontalAdvance(c.shown) + 16, metrics.height() + 8,
-                     QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(8, 4 + metrics.ascent(), c.shown);
-        painter.end();
-        EXPECT_EQ(Read(image).amount, c.amount) << c.size << "px " << c.face << " " << c.shown;
+        EXPECT_EQ(Read(DrawnLine(font, c.shown, 8)).amount, c.amount)
+            << c.size << "px " << c.face << " " << c.shown;
     }
 }
 
@@ -190,17 +198,7 @@ TEST_F(OcrImageAmountTest, DisputedDigitIsSettledByTheGlyphsDrawnApart) {
         font.setPixelSize(c.pixels);
         font.setBold(c.bold);
         font.setStyleStrategy(QFont::NoAntialias);
-        const QFontMetrics metrics(font);
-        QImage image(metrics.horizontalAdvance(c.shown) + 12, metrics.height() + 8,
-                     QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(6, 4 + metrics.ascent(), c.shown);
-        painter.end();
-        EXPECT_EQ(Read(image).amount, c.amount) << c.face << " " << c.shown;
+        EXPECT_EQ(Read(DrawnLine(font, c.shown, 6)).amount, c.amount) << c.face << " " << c.shown;
     }
 }
 
