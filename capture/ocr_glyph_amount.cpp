@@ -128,6 +128,11 @@ public:
         return std::abs(box.top() - top_) <= tolerance_ &&
                std::abs(box.bottom() - bottom_) <= tolerance_;
     }
+    // Spanning the digits' rows, or reaching below them as a comma does.
+    bool SpansWithTail(const QRect& box) const {
+        return std::abs(box.top() - top_) <= tolerance_ && box.bottom() >= bottom_ - tolerance_ &&
+               box.bottom() * 2 <= bottom_ * 2 + height_;
+    }
     // Standing on the digits' line, no taller than they are: a capital or
     // a small letter.
     bool OnLine(const QRect& box) const {
@@ -195,6 +200,16 @@ private:
     int tolerance_;
 };
 
+// The ink pixels of a glyph in column `x` of the line.
+int InkInColumn(const Glyph& glyph, int x) {
+    const int column = x - glyph.box.left();
+    int ink = 0;
+    for (int y = 0; y < glyph.image.height(); ++y) {
+        ink += IsInk(glyph.image.constScanLine(y)[column], kInk) ? 1 : 0;
+    }
+    return ink;
+}
+
 // Glyphs drawn so close that their ink touches: the last of them cut off
 // where both parts make sense. The last part is a digit read surely, or a
 // point or comma; the first a digit read surely (or, if `signFirst`, a yuan
@@ -203,7 +218,9 @@ private:
 std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const DigitRows& rows,
                                                      bool signFirst = false) {
     const int height = rows.Height();
-    if (!rows.Spans(glyph.box) || glyph.box.width() * 10 < height * 8) return std::nullopt;
+    if (!rows.SpansWithTail(glyph.box) || glyph.box.width() * 10 < height * 8) {
+        return std::nullopt;
+    }
     // Narrower than this, it may be one wide digit, and halves of one glyph
     // can look like two digits ("8" as "11").
     const bool twoDigitsWide = glyph.box.width() >= height;
@@ -216,11 +233,7 @@ std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const D
     std::optional<std::pair<Glyph, Glyph>> best;
     long long bestScore = LLONG_MAX;
     for (int x = glyph.box.left() + std::max(2, height * 3 / 10); x <= glyph.box.right(); ++x) {
-        const int column = x - glyph.box.left();
-        int ink = 0;
-        for (int y = 0; y < glyph.image.height(); ++y) {
-            ink += IsInk(glyph.image.constScanLine(y)[column], kInk) ? 1 : 0;
-        }
+        const int ink = InkInColumn(glyph, x);
         if (ink > joint) continue;
         auto parts = CutGlyph(glyph, x);
         if (parts.first.box.isEmpty() || parts.second.box.isEmpty()) continue;
@@ -279,11 +292,7 @@ bool EndsInDigit(const Glyph& glyph, const DigitRows& rows, int first2, int pitc
         return tight && x * 4 >= hidden2 * 2 - pitch2 - 4 && x * 8 <= hidden2 * 4 - pitch2;
     };
     for (int x = glyph.box.left() + 1; x <= glyph.box.right(); ++x) {
-        const int column = x - glyph.box.left();
-        int ink = 0;
-        for (int y = 0; y < glyph.image.height(); ++y) {
-            ink += IsInk(glyph.image.constScanLine(y)[column], kInk) ? 1 : 0;
-        }
+        const int ink = InkInColumn(glyph, x);
         if (ink > joint && !mayBegin(x)) continue;
         const auto [before, last] = CutGlyph(glyph, x);
         if (last.box.isEmpty() || before.box.isEmpty() || !rows.DigitSized(last.box)) continue;
@@ -294,6 +303,34 @@ bool EndsInDigit(const Glyph& glyph, const DigitRows& rows, int first2, int pitc
         if (apart2 * 100 < pitch2 * 90 || apart2 * 100 > pitch2 * 130) continue;
         const Verdict verdict = Classify(last);
         if (verdict.sure && IsDigit(verdict.character)) return true;
+    }
+    return false;
+}
+
+// A glyph taller than the digits that begins with a digit clearly read,
+// cut off where the ink is thin: a count run into the Chinese unit after it
+// ("7个" set tight), no label.
+bool StartsWithDigit(const Glyph& glyph, const DigitRows& rows) {
+    // In small text the "讠" of "计" may stand where such a digit would,
+    // apart from the rest; a digit run in is one piece with it.
+    if (!rows.LabelSized(glyph.box) ||
+        (glyph.pieces != 1 && rows.Height() < kMinWholeDigitHeight)) {
+        return false;
+    }
+    const int joint = std::max(2, rows.Height() / 3);
+    for (int x = glyph.box.left() + std::max(2, rows.Height() * 3 / 10); x < glyph.box.right();
+         ++x) {
+        const int ink = InkInColumn(glyph, x);
+        if (ink > joint) continue;
+        const auto [first, rest] = CutGlyph(glyph, x);
+        if (first.box.isEmpty() || !rows.DigitSized(first.box) || !rows.LabelSized(rest.box)) {
+            continue;
+        }
+        const Verdict verdict = Classify(first);
+        if (verdict.sure && IsDigit(verdict.character) && !verdict.letterSure &&
+            verdict.distance <= kClearDistancePerCell * kShapeCells) {
+            return true;
+        }
     }
     return false;
 }
@@ -316,6 +353,25 @@ bool LargerDigit(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows
     const Verdict verdict = Classify(glyph);
     return verdict.sure && IsDigit(verdict.character) && !verdict.letterSure &&
            verdict.distance <= kClearDistancePerCell * kShapeCells;
+}
+
+// The Chinese character that ends the label (at `label`): the index of its
+// first part and its box. Its parts (the "亻" and "牛" of "件"), each taller
+// than the digits, taken together are about as wide as tall; the "十" of
+// "计" alone is narrower. Index -1 when the label ends otherwise.
+std::pair<int, QRect> ChineseUnit(const std::vector<Glyph>& glyphs, int label,
+                                  const DigitRows& rows) {
+    QRect character;
+    for (int at = label; at >= std::max(0, label - 2); --at) {
+        const QRect& part = glyphs[static_cast<std::size_t>(at)].box;
+        if (!rows.LabelSized(part)) break;
+        character |= part;
+        if (rows.LabelSized(character) && character.width() * 10 >= character.height() * 8 &&
+            character.width() * 10 <= character.height() * 12) {
+            return {at, character};
+        }
+    }
+    return {-1, character};
 }
 
 // Another number among the glyphs before the label (at `label`), in the
@@ -355,10 +411,27 @@ bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& 
                (letter(at + 1) ||
                 (at + 1 == label && rows.Colon(glyphs[static_cast<std::size_t>(label)])));
     };
+    if (label >= 0 &&
+        (StartsWithDigit(glyphs[static_cast<std::size_t>(label)], rows) ||
+         (label > 0 && StartsWithDigit(glyphs[static_cast<std::size_t>(label) - 1], rows)))) {
+        return true;
+    }
     int digits = 0;
     bool digitAfter = false;      // the glyph just after this one is a digit
     bool digitLikeAfter = false;  // it is a digit or a 0 that may be an O
     const int last = label - 1;
+    const std::pair<int, QRect> unit = ChineseUnit(glyphs, label, rows);
+    // A count set against that character ("7个", "3件"): a digit, even one
+    // a letter could be or one not read surely, does not touch a Chinese
+    // label. (The "讠" of "计" may pass for a digit, but its "十" alone is
+    // no unit; a whole small character is wider than a digit.)
+    const auto countBeforeUnit = [&](int at, const Verdict& verdict) {
+        const int gap = unit.second.left() - box(at).right() - 1;
+        return unit.first >= 0 && at == unit.first - 1 && gap >= 0 &&
+               gap <= rows.Height() * 6 / 10 &&
+               ((verdict.sure && IsDigit(verdict.character)) ||
+                (!verdict.letterSure && box(at).width() * 100 <= rows.Height() * 85));
+    };
     for (int at = last; at >= 0; --at) {
         const Glyph& g = glyphs[static_cast<std::size_t>(at)];
         // The label itself may be a last decimal drawn larger.
@@ -380,8 +453,12 @@ bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& 
                 (++digits >= 2 || verdict.distance <= kClearDistancePerCell * kShapeCells)) {
                 return true;
             }
-        } else if (PeelLastGlyph(g, rows)) {
-            return true;
+            if (countBeforeUnit(at, verdict)) return true;
+        } else if (const auto parts = PeelLastGlyph(g, rows)) {
+            // Letters run together ("OT" of a bold "TOTAL") cut as well.
+            if (!Classify(parts->first).letterSure || !Classify(parts->second).letterSure) {
+                return true;
+            }
         }
         if (besideNext && digitLike && digitLikeAfter && (digit || digitAfter)) return true;
         digitAfter = digit;
@@ -480,10 +557,11 @@ GlyphReading ReadGlyphs(const QImage& text) {
                           ? (right->Centre2() - g.Centre2()) * 100 > pitch2 * 130
                           : gap * 10 > height * 6 &&
                                 !(markInCell && Pitches(digit2 - g.Centre2(), pitch2, 2)));
-        // A letter is not cut into digits ("B" as "13").
-        if (gap * 10 <= height * 6 && !(verdict.sure && IsDigit(verdict.character)) &&
-            !verdict.letterSure) {
-            if (auto parts = PeelLastGlyph(g, rows, true)) {
+        // A letter is not cut into digits ("B" as "13"), but a point run
+        // into the digit after it may look like one.
+        if (gap * 10 <= height * 6 && !(verdict.sure && IsDigit(verdict.character))) {
+            auto parts = PeelLastGlyph(g, rows, true);
+            if (parts && (!verdict.letterSure || rows.Mark(parts->first.box))) {
                 glyphs[static_cast<std::size_t>(at)] = std::move(parts->first);
                 glyphs.insert(glyphs.begin() + at + 1, std::move(parts->second));
                 at += 2;

@@ -71,6 +71,10 @@ TEST(GlyphAmountTest, ReadsTheNumberAfterItsLabel) {
         // A small comma without its tail, like a point.
         {{"URW Gothic", 13, false, 0, "9,149.51"}, "9149.51"},
         {{"URW Gothic", 24, true, 0, "5,856.91"}, "5856.91"},
+        // Bold and set tight: a comma run into the digit after it, and
+        // the letters of the label run together.
+        {{"Liberation Sans", 16, false, -1, "5,437.90"}, "5437.90"},
+        {{"Nimbus Sans", 20, false, -1, "TOTAL 5,437.90"}, "5437.90"},
     };
     for (const auto& c : cases) EXPECT_EQ(Read(c.line), c.amount) << c.line.shown;
 }
@@ -105,8 +109,9 @@ TEST(GlyphAmountTest, CutsTouchingDigitsApartAtAThinJoint) {
 }
 
 // Whatever the glyphs, these lines hold no one amount to charge: a number
-// before the label or beside the amount, a minus, no point or one decimal
-// (a point lost, or the end of the amount cut off).
+// before the label or beside the amount, a count before its Chinese unit
+// (apart, or run into it), a minus, no point or one decimal (a point lost,
+// or the end of the amount cut off).
 TEST(GlyphAmountTest, RefusesLinesWithoutOneClearAmount) {
     const Line lines[] = {
         {"DejaVu Sans", 24, true, 0, "x2 36.80"},
@@ -121,6 +126,11 @@ TEST(GlyphAmountTest, RefusesLinesWithoutOneClearAmount) {
         {"DejaVu Sans", 20, true, 0, "12.50Y"},
         {"DejaVu Sans", 20, true, 0, "-¥5.36"},
         {"DejaVu Sans", 20, true, 0, "合计 -¥128.00"},
+        {"Liberation Mono", 28, true, 0, "3件 1792.86"},
+        {"Liberation Sans", 16, true, 0, "Total: 1盒 2756.32"},
+        {"DejaVu Serif", 28, false, -1, "小计:5瓶 599.46"},
+        {"Noto Sans CJK SC", 20, false, -1, "7个 802.89"},
+        {"Liberation Sans", 28, true, -1, "Total: 1盒 2756.32"},
     };
     for (const Line& line : lines) EXPECT_EQ(Read(line), "0.00") << line.shown;
 }
