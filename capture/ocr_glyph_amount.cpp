@@ -21,6 +21,9 @@ constexpr int kMinDigitHeight = 7;
 // Below this many, a hard-edged face may draw a point as no pixel at all,
 // and "4.26" as "4 26", spaced as evenly as any number.
 constexpr int kMinWholeDigitHeight = 9;
+// Digits of another number on the line as small as this still tell that
+// it is there.
+constexpr int kMinOtherDigitHeight = 5;
 // The nearest other character must be this much farther (in hundredths)
 // than the nearest template of the character read.
 constexpr int kMinMarginPercent = 135;
@@ -142,11 +145,11 @@ public:
         return Spans(box) && box.width() * 100 <= height_ * 105;
     }
     // A digit of a number in another size: a third as tall as these or up
-    // to four times, and narrower than tall, as digits are (a Chinese
-    // character is square).
+    // to eight times, and narrower than tall, as digits are (a Chinese
+    // character is square). Even too small to read, it is another number.
     bool OtherDigitSized(const QRect& box) const {
-        return box.height() * 3 >= height_ && box.height() >= kMinDigitHeight &&
-               box.height() <= height_ * 4 && box.width() * 100 <= box.height() * 85;
+        return box.height() * 3 >= height_ && box.height() >= kMinOtherDigitHeight &&
+               box.height() <= height_ * 8 && box.width() * 100 <= box.height() * 85;
     }
     // Where a yuan sign may stand: on the digits' line, as tall as they are
     // or a little shorter (many faces draw it to the capitals' height).

@@ -270,9 +270,12 @@ TEST_F(OcrImageAmountTest, SecondNumberInAnotherFontGivesNoAmount) {
         {"Liberation Sans", "669.52", 30, "77.22", 18},
         {"DejaVu Sans", "合计 98.99", 20, "找零:1697.20", 30},
         {"Liberation Sans", "50", 24, "实收:20.00", 24},
-        // Three times as large or as small.
+        // Three times as large or as small, four times as large, and too
+        // small to read.
         {"DejaVu Sans", "TOTAL 4.01", 32, "646.23", 10},
         {"DejaVu Sans", "3.50", 11, "合计 128.00", 28},
+        {"DejaVu Sans", "TOTAL 4.01", 40, "646.23", 9},
+        {"Nimbus Mono PS", "627.87", 8, "应收金额:177.93", 11},
     };
     for (const auto& c : cases) {
         QFont first(c.face);
