@@ -458,10 +458,11 @@ bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& 
             }
             if (countBeforeUnit(at, verdict)) return true;
         } else if (const auto parts = PeelLastGlyph(g, rows)) {
-            // Letters run together ("OT" of a bold "TOTAL") cut as well.
-            if (!Classify(parts->first).letterSure || !Classify(parts->second).letterSure) {
-                return true;
-            }
+            // Letters run together ("OT" of a bold "TOTAL", "tal" of "Total")
+            // cut as well: the last part is a letter, the first no digit.
+            const Verdict first = Classify(parts->first);
+            const bool firstDigit = first.sure && IsDigit(first.character) && !first.letterSure;
+            if (firstDigit || !Classify(parts->second).letterSure) return true;
         }
         if (besideNext && digitLike && digitLikeAfter && (digit || digitAfter)) return true;
         digitAfter = digit;
