@@ -299,8 +299,12 @@ bool EndsInDigit(const Glyph& glyph, const DigitRows& rows, int first2, int pitc
         if (ink > joint && !mayBegin(x)) continue;
         const auto [before, last] = CutGlyph(glyph, x);
         if (last.box.isEmpty() || before.box.isEmpty() || !rows.DigitSized(last.box)) continue;
-        // Set apart, only a yuan sign is run into a digit so.
-        if (!tight && Classify(before).character != 'Y') continue;
+        // Set apart, only a yuan sign is run into a digit so: on the
+        // digits' line, where the part of a Chinese character reaches
+        // above it.
+        if (!tight && (!rows.SignSized(before.box) || Classify(before).character != 'Y')) {
+            continue;
+        }
         // The ink of a serifed or flagged 1 sits left in its cell.
         const int apart2 = first2 - last.Centre2();
         if (apart2 * 100 < pitch2 * 90 || apart2 * 100 > pitch2 * 130) continue;

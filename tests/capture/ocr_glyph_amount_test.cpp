@@ -61,6 +61,8 @@ TEST(GlyphAmountTest, ReadsTheNumberAfterItsLabel) {
         {{"Noto Sans CJK SC", 20, true, 0, "¥36.80"}, "36.80"},
         {{"WenQuanYi Micro Hei", 18, true, 0, "合计 7.05"}, "7.05"},
         {{"Liberation Mono", 22, true, 0, "应收金额:91.46"}, "91.46"},
+        {{"Noto Sans CJK SC", 28, true, 0, "实收金额 380.56"}, "380.56"},
+        {{"Noto Sans CJK SC", 36, true, -1, "实收金额 168.05"}, "168.05"},
         {{"Liberation Mono", 20, false, 0, "TOTAL 40.00"}, "40.00"},
         // A Chinese font's full-width colon, higher than the digits.
         {{"Liberation Serif", 20, false, -1, "合计：512.78"}, "512.78"},
