@@ -484,6 +484,23 @@ bool Pitches(int distance2, int pitch2, int count) {
     return std::abs(distance2 - expected2) <= std::max(2, expected2 / 8);
 }
 
+// Where a minus before the number would be: from the left of the glyph
+// that ends the label (at `label`), which may be the minus itself; from the
+// line's start when nothing stands before the number.
+int LabelLeft(const std::vector<Glyph>& glyphs, int label) {
+    return label >= 0 ? glyphs[static_cast<std::size_t>(label)].box.left() : 0;
+}
+
+// A minus bold and set tight run into the number's first glyph ("-9" of
+// 12 px), which is then no digit closely like its templates.
+bool MinusRunIn(const Glyph& first, const DigitRows& rows) {
+    const Verdict verdict = Classify(first);
+    const bool closeDigit = rows.DigitSized(first.box) && verdict.sure &&
+                            IsDigit(verdict.character) &&
+                            verdict.distance <= kCloseDistancePerCell * kShapeCells;
+    return !closeDigit && rows.StartsWithMinus(first);
+}
+
 // A minus sign just before the yuan sign that ends the label (at `label`):
 // "-¥5.36" is no amount to charge either.
 bool MinusBeforeSign(const QImage& line, const std::vector<Glyph>& glyphs, int label,
@@ -601,9 +618,8 @@ GlyphReading ReadGlyphs(const QImage& text) {
     }
     if (shown.empty()) return none;  // the line ends in a label: "12.50Y"
     const int numberLeft = shown.back().box.left();
-    const int labelRight = at >= 0 ? glyphs[static_cast<std::size_t>(at)].box.right() : -1;
     number = ThousandsSeparated(number);
-    if (rows.Minus(text, labelRight + 1, numberLeft - 1) ||
+    if (rows.Minus(text, LabelLeft(glyphs, at), numberLeft - 1) || MinusRunIn(shown.back(), rows) ||
         MinusBeforeSign(text, glyphs, at, rows) || NumberBefore(glyphs, at, rows) ||
         !WellFormed(number)) {
         return none;
@@ -702,9 +718,7 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
         return false;
     }
     const Glyph& first = glyphs[static_cast<std::size_t>(at + 1)];
-    const int labelRight = at >= 0 ? glyphs[static_cast<std::size_t>(at)].box.right() : -1;
-    if (rows.Minus(text, labelRight + 1, first.box.left() - 1) ||
-        (!rows.DigitSized(first.box) && rows.StartsWithMinus(first))) {
+    if (rows.Minus(text, LabelLeft(glyphs, at), first.box.left() - 1) || MinusRunIn(first, rows)) {
         return false;
     }
     // Each digit-sized glyph is at least one digit of the amount (before

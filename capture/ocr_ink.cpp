@@ -1,6 +1,7 @@
 #include "capture/ocr_ink.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace tillora {
 
@@ -62,8 +63,12 @@ bool MinusSign(const QImage& grey, int from, int to, int digitTop, int digitBott
         const int start = x;
         while (x <= to && ColumnHasInk(grey, x, kFaintInk)) ++x;
         if (x - start < minLength) continue;
-        const auto [top, bottom] = InkRows(grey, start, x - 1, kFaintInk);
-        if (bottom - top + 1 <= std::max(2, height / 5) && top >= digitTop + height / 4 &&
+        // A bold bar's grey edges may thicken it; its dark ink tells.
+        auto [top, bottom] = InkRows(grey, start, x - 1, kFaintInk);
+        if (const auto dark = InkRows(grey, start, x - 1, kInk); dark.second >= dark.first) {
+            std::tie(top, bottom) = dark;
+        }
+        if (bottom - top + 1 <= std::max(2, height / 4) && top >= digitTop + height / 4 &&
             bottom <= digitBottom - height / 4) {
             return true;
         }

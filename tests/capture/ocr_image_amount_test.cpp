@@ -406,21 +406,33 @@ TEST_F(OcrImageAmountTest, NegativeAmountGivesNoAmount) {
         QColor ink;
         QColor paper;
         const char* shown;
+        bool bold = false;
+        bool sharp = false;
     } cases[] = {
         {"Liberation Serif", 12, QColor(90, 90, 90), QColor(235, 235, 235), "\u22129563.01"},
         {"Liberation Sans", 12, QColor(90, 90, 90), QColor(235, 235, 235), "Total: -4302.01"},
         {"DejaVu Sans", 24, Qt::black, Qt::white, "-12.50"},
         {"DejaVu Sans", 24, Qt::black, Qt::white, "应收:-128.00"},
+        // Bold: a thick bar, before a yuan sign, or run into the first
+        // digit.
+        {"DejaVu Sans", 32, Qt::black, Qt::white, "小计:-¥187.32", true},
+        {"URW Gothic", 28, Qt::black, Qt::white, "合计:-¥147.81", true},
+        {"Liberation Serif", 12, Qt::black, Qt::white, "-957.76", true, true},
+        {"Liberation Sans Narrow", 12, Qt::black, Qt::white, "应收:-4.55", true, true},
+        {"Liberation Sans Narrow", 18, Qt::black, Qt::white, "应收金额:-5746.47", false, true},
     };
     for (const auto& c : cases) {
         QFont font(c.face);
         font.setPixelSize(c.pixels);
+        font.setBold(c.bold);
+        if (c.sharp) font.setStyleStrategy(QFont::NoAntialias);
         const QFontMetrics metrics(font);
         const QString text = QString::fromUtf8(c.shown);
         QImage image(metrics.horizontalAdvance(text) + 12, metrics.height() + 6,
                      QImage::Format_RGB32);
         image.fill(c.paper);
         QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, !c.sharp);
         painter.setFont(font);
         painter.setPen(c.ink);
         painter.drawText(6, 3 + metrics.ascent(), text);
