@@ -501,6 +501,12 @@ bool MinusRunIn(const Glyph& first, const DigitRows& rows) {
     return !closeDigit && rows.StartsWithMinus(first);
 }
 
+// A bracket or bar taller than the digits: narrow, where a Chinese
+// character is square. "(7955.97" is a negative amount, no label.
+bool Bracket(const QRect& box) {
+    return box.width() * 10 <= box.height() * 4;
+}
+
 // A minus sign just before the yuan sign that ends the label (at `label`):
 // "-¥5.36" is no amount to charge either.
 bool MinusBeforeSign(const QImage& line, const std::vector<Glyph>& glyphs, int label,
@@ -608,11 +614,12 @@ GlyphReading ReadGlyphs(const QImage& text) {
         // character taller than the digits set apart by an empty column
         // or more (ink run together may hide a digit), a colon, a yuan
         // sign, or a letter set apart.
-        const bool label = (rows.LabelSized(g.box) && gap * 10 >= std::max(10, height) &&
-                            !(right && EndsInDigit(g, rows, right->Centre2(), pitch2, gap)) &&
-                            !LargerDigit(glyphs, at, rows)) ||
-                           rows.Colon(g) || (verdict.sure && verdict.character == 'Y') ||
-                           (verdict.letterSure && apart);
+        const bool label =
+            (rows.LabelSized(g.box) && !Bracket(g.box) && gap * 10 >= std::max(10, height) &&
+             !(right && EndsInDigit(g, rows, right->Centre2(), pitch2, gap)) &&
+             !LargerDigit(glyphs, at, rows)) ||
+            rows.Colon(g) || (verdict.sure && verdict.character == 'Y') ||
+            (verdict.letterSure && apart);
         if (!label) return none;
         break;
     }
@@ -644,7 +651,7 @@ bool EndsLabel(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows,
     const Glyph& g = glyphs[static_cast<std::size_t>(at)];
     const int pitch2 = centres2.size() >= 2 ? centres2[0] - centres2[1] : 0;
     const int gap = glyphs[static_cast<std::size_t>(at) + 1].box.left() - g.box.right() - 1;
-    return (rows.LabelSized(g.box) &&
+    return (rows.LabelSized(g.box) && !Bracket(g.box) &&
             !EndsInDigit(g, rows, centres2.empty() ? 0 : centres2.back(), pitch2, gap) &&
             !LargerDigit(glyphs, at, rows)) ||
            rows.Colon(g) || Classify(g).letterSure;

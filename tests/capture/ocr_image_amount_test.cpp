@@ -398,7 +398,8 @@ TEST_F(OcrImageAmountTest, FirstDigitCutByTheLeftEdgeIsDoubtful) {
     }
 }
 
-// A negative amount is none to charge, however faint or close its minus.
+// A negative amount is none to charge, however faint, bold or close its
+// minus, or in brackets.
 TEST_F(OcrImageAmountTest, NegativeAmountGivesNoAmount) {
     const struct {
         const char* face;
@@ -420,6 +421,8 @@ TEST_F(OcrImageAmountTest, NegativeAmountGivesNoAmount) {
         {"Liberation Serif", 12, Qt::black, Qt::white, "-957.76", true, true},
         {"Liberation Sans Narrow", 12, Qt::black, Qt::white, "应收:-4.55", true, true},
         {"Liberation Sans Narrow", 18, Qt::black, Qt::white, "应收金额:-5746.47", false, true},
+        // An accountant's bracket.
+        {"Noto Sans Mono CJK SC", 24, Qt::black, Qt::white, "(7955.97", true, true},
     };
     for (const auto& c : cases) {
         QFont font(c.face);
