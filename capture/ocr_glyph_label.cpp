@@ -1,0 +1,303 @@
+#include "capture/ocr_glyph_label.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "capture/ocr_glyph_verdict.h"
+#include "capture/ocr_ink.h"
+
+namespace tillora {
+namespace {
+
+// The ink pixels of a glyph in column `x` of the line.
+int InkInColumn(const Glyph& glyph, int x) {
+    const int column = x - glyph.box.left();
+    int ink = 0;
+    for (int y = 0; y < glyph.image.height(); ++y) {
+        ink += IsInk(glyph.image.constScanLine(y)[column], kInk) ? 1 : 0;
+    }
+    return ink;
+}
+
+// A glyph taller than the digits that begins with a digit clearly read,
+// cut off where the ink is thin: a count run into the Chinese unit after it
+// ("7个" set tight), no label.
+bool StartsWithDigit(const Glyph& glyph, const DigitRows& rows) {
+    // In small text the "讠" of "计" may stand where such a digit would,
+    // apart from the rest; a digit run in is one piece with it.
+    if (!rows.LabelSized(glyph.box) ||
+        (glyph.pieces != 1 && rows.Height() < kMinWholeDigitHeight)) {
+        return false;
+    }
+    const int joint = std::max(2, rows.Height() / 3);
+    for (int x = glyph.box.left() + std::max(2, rows.Height() * 3 / 10); x < glyph.box.right();
+         ++x) {
+        const int ink = InkInColumn(glyph, x);
+        if (ink > joint) continue;
+        const auto [first, rest] = CutGlyph(glyph, x);
+        if (first.box.isEmpty() || !rows.DigitSized(first.box) || !rows.LabelSized(rest.box)) {
+            continue;
+        }
+        const Verdict verdict = Classify(first);
+        if (verdict.sure && IsDigit(verdict.character) && !verdict.letterSure &&
+            verdict.distance <= kClearDistancePerCell * kShapeCells) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The Chinese character that ends the label (at `label`): the index of its
+// first part and its box. Its parts (the "亻" and "牛" of "件"), each taller
+// than the digits, taken together are about as wide as tall; the "十" of
+// "计" alone is narrower. Index -1 when the label ends otherwise.
+std::pair<int, QRect> ChineseUnit(const std::vector<Glyph>& glyphs, int label,
+                                  const DigitRows& rows) {
+    QRect character;
+    for (int at = label; at >= std::max(0, label - 2); --at) {
+        const QRect& part = glyphs[static_cast<std::size_t>(at)].box;
+        if (!rows.LabelSized(part)) break;
+        character |= part;
+        if (rows.LabelSized(character) && character.width() * 10 >= character.height() * 8 &&
+            character.width() * 10 <= character.height() * 12) {
+            return {at, character};
+        }
+    }
+    return {-1, character};
+}
+
+}  // namespace
+
+std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const DigitRows& rows,
+                                                     bool signFirst) {
+    const int height = rows.Height();
+    if (!rows.SpansWithTail(glyph.box) || glyph.box.width() * 10 < height * 8) {
+        return std::nullopt;
+    }
+    // Narrower than this, it may be one wide digit, and halves of one glyph
+    // can look like two digits ("8" as "11").
+    const bool twoDigitsWide = glyph.box.width() >= height;
+    // Touching glyphs meet in a thin joint: a cut through more ink than that
+    // would split one glyph's stroke.
+    const int joint = std::max(2, height / 3);
+    const auto whole = [&](const QRect& box) {
+        return rows.DigitSized(box) && box.width() * 10 >= height * 3;
+    };
+    std::optional<std::pair<Glyph, Glyph>> best;
+    long long bestScore = LLONG_MAX;
+    for (int x = glyph.box.left() + std::max(2, height * 3 / 10); x <= glyph.box.right(); ++x) {
+        const int ink = InkInColumn(glyph, x);
+        if (ink > joint) continue;
+        auto parts = CutGlyph(glyph, x);
+        if (parts.first.box.isEmpty() || parts.second.box.isEmpty()) continue;
+        long long score = 0;
+        bool lastIsDigit = false;
+        if (rows.Mark(parts.second.box)) {
+            score = 0;
+        } else if (whole(parts.second.box)) {
+            const Verdict last = Classify(parts.second);
+            if (!last.sure || !IsDigit(last.character)) continue;
+            score = last.distance;
+            lastIsDigit = true;
+        } else {
+            continue;
+        }
+        if (lastIsDigit && rows.Mark(parts.first.box)) {
+            // A point touching the digit after it.
+        } else if (!twoDigitsWide && lastIsDigit) {
+            continue;
+        } else if (whole(parts.first.box) ||
+                   (signFirst && lastIsDigit && rows.SignSized(parts.first.box))) {
+            const Verdict first = Classify(parts.first);
+            const bool fits = (IsDigit(first.character) && whole(parts.first.box)) ||
+                              (signFirst && first.character == 'Y');
+            if (!first.sure || !fits) continue;
+            score += first.distance;
+        } else if (lastIsDigit && rows.Spans(parts.first.box) &&
+                   parts.first.box.width() * 10 >= height * 8) {
+            score += INT_MAX;  // a cut into two whole glyphs is likelier
+        } else {
+            continue;
+        }
+        if (score < bestScore) {
+            bestScore = score;
+            best = std::move(parts);
+        }
+    }
+    return best;
+}
+
+bool EndsInDigit(const Glyph& glyph, const DigitRows& rows, int first2, int pitch2, int gap) {
+    if (pitch2 <= 0) return true;
+    const int joint = std::max(2, rows.Height() / 3);
+    // Where such a digit would begin: in bold text set as tight as its
+    // digits, it may meet the label in more than a thin joint.
+    const bool tight = gap * 10 <= rows.Height() * 2;
+    const int hidden2 = first2 - pitch2;
+    const auto mayBegin = [&](int x) {
+        return tight && x * 4 >= hidden2 * 2 - pitch2 - 4 && x * 8 <= hidden2 * 4 - pitch2;
+    };
+    for (int x = glyph.box.left() + 1; x <= glyph.box.right(); ++x) {
+        const int ink = InkInColumn(glyph, x);
+        if (ink > joint && !mayBegin(x)) continue;
+        const auto [before, last] = CutGlyph(glyph, x);
+        if (last.box.isEmpty() || before.box.isEmpty() || !rows.DigitSized(last.box)) continue;
+        // Set apart, only a yuan sign is run into a digit so: on the
+        // digits' line, where the part of a Chinese character reaches
+        // above it.
+        if (!tight && (!rows.SignSized(before.box) || Classify(before).character != 'Y')) {
+            continue;
+        }
+        // The ink of a serifed or flagged 1 sits left in its cell.
+        const int apart2 = first2 - last.Centre2();
+        if (apart2 * 100 < pitch2 * 90 || apart2 * 100 > pitch2 * 130) continue;
+        const Verdict verdict = Classify(last);
+        if (verdict.sure && IsDigit(verdict.character)) return true;
+    }
+    return false;
+}
+
+bool LargerDigit(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows) {
+    const Glyph& glyph = glyphs[static_cast<std::size_t>(at)];
+    if (!rows.OtherDigitSized(glyph.box)) return false;
+    if (at > 0) {
+        const QRect& before = glyphs[static_cast<std::size_t>(at) - 1].box;
+        if (before.right() >= glyph.box.left() && before.width() >= before.height() &&
+            std::abs(before.top() - glyph.box.top()) <= 1 &&
+            std::abs(before.bottom() - glyph.box.bottom()) <= 1) {
+            return false;
+        }
+    }
+    const Verdict verdict = Classify(glyph);
+    return verdict.sure && IsDigit(verdict.character) && !verdict.letterSure &&
+           verdict.distance <= kClearDistancePerCell * kShapeCells;
+}
+
+bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& rows) {
+    const auto box = [&](int at) -> const QRect& {
+        return glyphs[static_cast<std::size_t>(at)].box;
+    };
+    // A point with two digits of one size after it, on the point's line.
+    const auto decimals = [&](int at) {
+        const QRect& point = box(at);
+        const QRect& tenths = box(at + 1);
+        const QRect& hundredths = box(at + 2);
+        const int height = tenths.height();
+        const int tolerance = std::max(1, height / 8);
+        return (rows.DigitSized(tenths) || rows.OtherDigitSized(tenths)) &&
+               std::abs(hundredths.height() - height) <= tolerance &&
+               std::abs(hundredths.bottom() - tenths.bottom()) <= tolerance &&
+               std::abs(point.bottom() - tenths.bottom()) <= tolerance &&
+               point.height() * 10 <= height * 3 && point.width() * 10 <= height * 4;
+    };
+    // A 0 or 1 between a sure letter and a sure letter or the label's
+    // colon, no word gap apart, is the O or l of a word ("TOTAL", "Total:"
+    // in a face whose letters and digits are alike).
+    const auto inWord = [&](int at) {
+        const auto close = [&](int left) {
+            return box(left + 1).left() - box(left).right() - 1 <= rows.Height() * 6 / 10;
+        };
+        const auto letter = [&](int neighbour) {
+            const Glyph& g = glyphs[static_cast<std::size_t>(neighbour)];
+            return rows.OnLine(g.box) && Classify(g).letterSure;
+        };
+        return at > 0 && close(at - 1) && letter(at - 1) && close(at) &&
+               (letter(at + 1) ||
+                (at + 1 == label && rows.Colon(glyphs[static_cast<std::size_t>(label)])));
+    };
+    if (label >= 0 &&
+        (StartsWithDigit(glyphs[static_cast<std::size_t>(label)], rows) ||
+         (label > 0 && StartsWithDigit(glyphs[static_cast<std::size_t>(label) - 1], rows)))) {
+        return true;
+    }
+    int digits = 0;
+    bool digitAfter = false;      // the glyph just after this one is a digit
+    bool digitLikeAfter = false;  // it is a digit or a 0 that may be an O
+    const int last = label - 1;
+    const std::pair<int, QRect> unit = ChineseUnit(glyphs, label, rows);
+    // A count set against that character ("7个", "3件"): a digit, even one
+    // a letter could be or one not read surely, does not touch a Chinese
+    // label. (The "讠" of "计" may pass for a digit, but its "十" alone is
+    // no unit; a whole small character is wider than a digit.)
+    const auto countBeforeUnit = [&](int at, const Verdict& verdict) {
+        const int gap = unit.second.left() - box(at).right() - 1;
+        return unit.first >= 0 && at == unit.first - 1 && gap >= 0 &&
+               gap <= rows.Height() * 6 / 10 &&
+               ((verdict.sure && IsDigit(verdict.character)) ||
+                (!verdict.letterSure && box(at).width() * 100 <= rows.Height() * 85));
+    };
+    for (int at = last; at >= 0; --at) {
+        const Glyph& g = glyphs[static_cast<std::size_t>(at)];
+        // The label itself may be a last decimal drawn larger.
+        if (at + 2 <= label && decimals(at)) {
+            return true;
+        }
+        const bool besideNext =
+            at < last && glyphs[static_cast<std::size_t>(at) + 1].box.left() - g.box.right() - 1 <=
+                             rows.Height() * 6 / 10;
+        bool digit = false;
+        bool digitLike = false;
+        if (rows.DigitSized(g.box)) {
+            const Verdict verdict = Classify(g);
+            const bool letter =
+                (verdict.character == '0' || verdict.character == '1') && inWord(at);
+            digit = verdict.sure && IsDigit(verdict.character) && !verdict.letterSure && !letter;
+            digitLike = digit || (verdict.sure && verdict.character == '0' && !letter);
+            if (digit &&
+                (++digits >= 2 || verdict.distance <= kClearDistancePerCell * kShapeCells)) {
+                return true;
+            }
+            if (countBeforeUnit(at, verdict)) return true;
+        } else if (const auto parts = PeelLastGlyph(g, rows)) {
+            // Letters run together ("OT" of a bold "TOTAL", "tal" of "Total")
+            // cut as well: the last part is a letter, the first no digit.
+            const Verdict first = Classify(parts->first);
+            const bool firstDigit = first.sure && IsDigit(first.character) && !first.letterSure;
+            if (firstDigit || !Classify(parts->second).letterSure) return true;
+        }
+        if (besideNext && digitLike && digitLikeAfter && (digit || digitAfter)) return true;
+        digitAfter = digit;
+        digitLikeAfter = digitLike;
+    }
+    return false;
+}
+
+int LabelLeft(const std::vector<Glyph>& glyphs, int label) {
+    return label >= 0 ? glyphs[static_cast<std::size_t>(label)].box.left() : 0;
+}
+
+bool MinusRunIn(const Glyph& first, const DigitRows& rows) {
+    const Verdict verdict = Classify(first);
+    const bool closeDigit = rows.DigitSized(first.box) && verdict.sure &&
+                            IsDigit(verdict.character) &&
+                            verdict.distance <= kCloseDistancePerCell * kShapeCells;
+    return !closeDigit && rows.StartsWithMinus(first);
+}
+
+bool Bracket(const QRect& box) {
+    return box.width() * 10 <= box.height() * 4;
+}
+
+bool MinusBeforeSign(const QImage& line, const std::vector<Glyph>& glyphs, int label,
+                     const DigitRows& rows) {
+    if (label < 1) return false;
+    const Verdict verdict = Classify(glyphs[static_cast<std::size_t>(label)]);
+    if (!verdict.sure || verdict.character != 'Y') return false;
+    const QRect& before = glyphs[static_cast<std::size_t>(label) - 1].box;
+    return rows.Minus(line, before.left(), before.right());
+}
+
+bool EndsLabel(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows,
+               const std::vector<int>& centres2) {
+    if (at < 0) return true;
+    const Glyph& g = glyphs[static_cast<std::size_t>(at)];
+    const int pitch2 = centres2.size() >= 2 ? centres2[0] - centres2[1] : 0;
+    const int gap = glyphs[static_cast<std::size_t>(at) + 1].box.left() - g.box.right() - 1;
+    return (rows.LabelSized(g.box) && !Bracket(g.box) &&
+            !EndsInDigit(g, rows, centres2.empty() ? 0 : centres2.back(), pitch2, gap) &&
+            !LargerDigit(glyphs, at, rows)) ||
+           rows.Colon(g) || Classify(g).letterSure;
+}
+
+}  // namespace tillora
