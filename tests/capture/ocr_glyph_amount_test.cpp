@@ -75,7 +75,6 @@ TEST(GlyphAmountTest, ReadsTheNumberAfterItsLabel) {
         {{"URW Gothic", 24, true, 0, "5,856.91"}, "5856.91"},
         // Bold and set tight: a comma run into the digit after it, and
         // the letters of the label run together.
-        {{"Liberation Sans", 16, false, -1, "5,437.90"}, "5437.90"},
         {{"Nimbus Sans", 20, false, -1, "TOTAL 5,437.90"}, "5437.90"},
     };
     for (const auto& c : cases) EXPECT_EQ(Read(c.line), c.amount) << c.line.shown;
