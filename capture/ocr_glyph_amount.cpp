@@ -112,7 +112,7 @@ GlyphReading ReadGlyphs(const QImage& text) {
                                 !(markInCell && Pitches(digit2 - g.Centre2(), pitch2, 2)));
         // A letter is not cut into digits ("B" as "13"), but a point run
         // into the digit after it may look like one.
-        if (gap * 10 <= height * 6 && !(verdict.sure && IsDigit(verdict.character))) {
+        if (gap * 10 <= height * 6 && !verdict.SureDigit()) {
             auto parts = PeelLastGlyph(g, rows, true);
             if (parts && (!verdict.letterSure || rows.Mark(parts->first.box))) {
                 glyphs[static_cast<std::size_t>(at)] = std::move(parts->first);
@@ -121,7 +121,7 @@ GlyphReading ReadGlyphs(const QImage& text) {
                 continue;
             }
         }
-        if (sized && verdict.sure && IsDigit(verdict.character) && !apart) {
+        if (sized && verdict.SureDigit() && !apart) {
             // The decimals, always side by side, give the pitch.
             if (rightIsDigit && pitch2 == 0) pitch2 = right->Centre2() - g.Centre2();
             number.insert(number.begin(), verdict.character);
@@ -217,13 +217,13 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
             --at;
             break;
         }
-        if (verdict.letterSure && !(verdict.sure && IsDigit(verdict.character))) break;
+        if (verdict.letterSure && !verdict.SureDigit()) break;
         looseDigit |= verdict.distance > kCloseDistancePerCell * kShapeCells;
         if (!markAfter && centres2.size() >= 2) {
             wordGap |= (centres2.back() - g.Centre2()) * 100 > (centres2[0] - centres2[1]) * 130;
         }
         markAfter = false;
-        sureDigits += verdict.sure && IsDigit(verdict.character) ? verdict.character : '?';
+        sureDigits += verdict.SureDigit() ? verdict.character : '?';
         ++digitGlyphs;
         centres2.push_back(g.Centre2());
     }

@@ -39,11 +39,7 @@ bool StartsWithDigit(const Glyph& glyph, const DigitRows& rows) {
         if (first.box.isEmpty() || !rows.DigitSized(first.box) || !rows.LabelSized(rest.box)) {
             continue;
         }
-        const Verdict verdict = Classify(first);
-        if (verdict.sure && IsDigit(verdict.character) && !verdict.letterSure &&
-            verdict.distance <= kClearDistancePerCell * kShapeCells) {
-            return true;
-        }
+        if (Classify(first).ClearDigit()) return true;
     }
     return false;
 }
@@ -97,7 +93,7 @@ std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const D
             score = 0;
         } else if (whole(parts.second.box)) {
             const Verdict last = Classify(parts.second);
-            if (!last.sure || !IsDigit(last.character)) continue;
+            if (!last.SureDigit()) continue;
             score = last.distance;
             lastIsDigit = true;
         } else {
@@ -153,7 +149,7 @@ bool EndsInDigit(const Glyph& glyph, const DigitRows& rows, int first2, int pitc
         const int apart2 = first2 - last.Centre2();
         if (apart2 * 100 < pitch2 * 90 || apart2 * 100 > pitch2 * 130) continue;
         const Verdict verdict = Classify(last);
-        if (verdict.sure && IsDigit(verdict.character)) return true;
+        if (verdict.SureDigit()) return true;
     }
     return false;
 }
@@ -169,9 +165,7 @@ bool LargerDigit(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows
             return false;
         }
     }
-    const Verdict verdict = Classify(glyph);
-    return verdict.sure && IsDigit(verdict.character) && !verdict.letterSure &&
-           verdict.distance <= kClearDistancePerCell * kShapeCells;
+    return Classify(glyph).ClearDigit();
 }
 
 bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& rows) {
@@ -224,7 +218,7 @@ bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& 
         const int gap = unit.second.left() - box(at).right() - 1;
         return unit.first >= 0 && at == unit.first - 1 && gap >= 0 &&
                gap <= rows.Height() * 6 / 10 &&
-               ((verdict.sure && IsDigit(verdict.character)) ||
+               (verdict.SureDigit() ||
                 (!verdict.letterSure && box(at).width() * 100 <= rows.Height() * 85));
     };
     for (int at = last; at >= 0; --at) {
@@ -242,10 +236,9 @@ bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& 
             const Verdict verdict = Classify(g);
             const bool letter =
                 (verdict.character == '0' || verdict.character == '1') && inWord(at);
-            digit = verdict.sure && IsDigit(verdict.character) && !verdict.letterSure && !letter;
+            digit = verdict.SureDigit() && !verdict.letterSure && !letter;
             digitLike = digit || (verdict.sure && verdict.character == '0' && !letter);
-            if (digit &&
-                (++digits >= 2 || verdict.distance <= kClearDistancePerCell * kShapeCells)) {
+            if (digit && (++digits >= 2 || verdict.ClearDigit())) {
                 return true;
             }
             if (countBeforeUnit(at, verdict)) return true;
@@ -253,7 +246,7 @@ bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& 
             // Letters run together ("OT" of a bold "TOTAL", "tal" of "Total")
             // cut as well: the last part is a letter, the first no digit.
             const Verdict first = Classify(parts->first);
-            const bool firstDigit = first.sure && IsDigit(first.character) && !first.letterSure;
+            const bool firstDigit = first.SureDigit() && !first.letterSure;
             if (firstDigit || !Classify(parts->second).letterSure) return true;
         }
         if (besideNext && digitLike && digitLikeAfter && (digit || digitAfter)) return true;
@@ -269,8 +262,7 @@ int LabelLeft(const std::vector<Glyph>& glyphs, int label) {
 
 bool MinusRunIn(const Glyph& first, const DigitRows& rows) {
     const Verdict verdict = Classify(first);
-    const bool closeDigit = rows.DigitSized(first.box) && verdict.sure &&
-                            IsDigit(verdict.character) &&
+    const bool closeDigit = rows.DigitSized(first.box) && verdict.SureDigit() &&
                             verdict.distance <= kCloseDistancePerCell * kShapeCells;
     return !closeDigit && rows.StartsWithMinus(first);
 }

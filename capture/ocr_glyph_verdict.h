@@ -26,14 +26,20 @@ constexpr int kShapeCells = kShapeWidth * kShapeHeight;
 
 // What a glyph is nearest to among the digits and the yuan sign (which
 // stand in amounts), and whether a letter is nearer than any digit.
+bool IsDigit(char c);
+
 struct Verdict {
     char character = '?';
     int distance = INT_MAX;
     bool sure = false;        // far nearer to `character` than to any other of them
     bool letterSure = false;  // far nearer to a letter than to any digit
-};
 
-bool IsDigit(char c);
+    bool SureDigit() const { return sure && IsDigit(character); }
+    // A digit no letter is near, and near its template.
+    bool ClearDigit() const {
+        return SureDigit() && !letterSure && distance <= kClearDistancePerCell * kShapeCells;
+    }
+};
 
 // The glyph against every drawn template (see GlyphTemplates).
 Verdict Classify(const Glyph& glyph);
