@@ -3,9 +3,13 @@
 #include <QRect>
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "capture/ocr_digit_rows.h"
+#include "capture/ocr_glyph_verdict.h"
+#include "capture/ocr_glyphs.h"
 #include "capture/ocr_ink.h"
 
 namespace tillora {
@@ -187,6 +191,33 @@ bool ColonFrom(const QImage& grey, int from, std::pair<int, int> digits) {
     });
 }
 
+// A bar in columns [from, to] such as a minus sign cut by the edge leaves:
+// thin, and in the middle of the digits' rows.
+bool BarPiece(const QImage& grey, int from, int to, std::pair<int, int> digits) {
+    const int digitHeight = digits.second - digits.first + 1;
+    auto [top, bottom] = InkRows(grey, from, to, kFaintInk);
+    if (const auto dark = InkRows(grey, from, to, kInk); dark.second >= dark.first) {
+        std::tie(top, bottom) = dark;
+    }
+    return bottom - top + 1 <= std::max(2, digitHeight / 4) &&
+           top >= digits.first + digitHeight / 4 && bottom <= digits.second - digitHeight / 4;
+}
+
+// The left column of a yuan sign, read surely, on the line before its last
+// glyph, or -1: the amount begins after it, so no ink before it is a digit
+// of the amount.
+int YuanSignLeft(const QImage& grey) {
+    const std::vector<Glyph> glyphs = SplitIntoGlyphs(grey);
+    if (glyphs.size() < 2 || glyphs.back().box.height() < kMinDigitHeight) return -1;
+    const DigitRows rows(glyphs.back().box);
+    const auto sign = std::find_if(glyphs.begin(), glyphs.end() - 1, [&](const Glyph& g) {
+        if (!rows.SignSized(g.box) && !rows.DigitSized(g.box)) return false;
+        const Verdict verdict = Classify(g);
+        return verdict.sure && verdict.character == 'Y';
+    });
+    return sign == glyphs.end() - 1 ? -1 : sign->box.left();
+}
+
 }  // namespace
 
 std::pair<int, int> EndDigitRows(const QImage& grey, int from) {
@@ -225,11 +256,20 @@ bool ClearLeftEdge(QImage& grey) {
                             !CommaWithin(grey, solid, solidEnd - 1, digits);
     const bool labelAfter = nextEnd < width && LabelCharacter(grey, next, nextEnd - 1, digits) &&
                             !CommaTail(grey, next, std::min(nextEnd, next + comma) - 1, digits);
-    if (!labelPiece && !ColonDots(grey, start, end - 1, digits, true) && !labelAfter &&
-        !ColonFrom(grey, end, digits)) {
-        return false;
+    if (labelPiece || ColonDots(grey, start, end - 1, digits, true) || labelAfter ||
+        ColonFrom(grey, end, digits)) {
+        WhitenColumns(grey, 0, end - 1);
+        return true;
     }
-    WhitenColumns(grey, 0, end - 1);
+    // Ink cut by the edge apart before a yuan sign is no digit of the
+    // amount, unless it is a minus cut to a bar. Only the cut glyph's own
+    // ink goes: whatever follows it is judged with the line.
+    const bool solidInk = solidEnd > solid;
+    const int cutFrom = solidInk ? solid : start;
+    const int cutTo = (solidInk ? solidEnd : end) - 1;
+    const int sign = YuanSignLeft(grey);
+    if (sign < end || BarPiece(grey, cutFrom, cutTo, digits)) return false;
+    WhitenColumns(grey, 0, cutTo);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "capture/ocr_tesseract_page.h"
 #include "tests/capture/ocr_corpus.h"
 #include "tests/capture/ocr_regions.h"
+#include "tests/capture/pixel_art.h"
 #include "tests/util/temp_app_dir.h"
 #include "util/app_path.h"
 
@@ -250,6 +251,73 @@ TEST_F(OcrImageAmountTest, ColonCutByTheLeftEdgeIsLetGo) {
         const int start = right + 1 - c.keep;
         EXPECT_EQ(Read(line.copy(start, 0, line.width() - start, line.height())).amount, c.amount)
             << c.shown << " keeping " << c.keep;
+    }
+}
+
+// Ink cut by the left edge before a yuan sign is no digit of the amount: a
+// cut colon, a cut letter of "Total:". A minus cut to a bar there is a
+// sign of the amount: -12.50 is no amount to charge.
+TEST_F(OcrImageAmountTest, InkCutBeforeAYuanSignIsLetGo) {
+    // clang-format off
+    const QImage cutColon = test::PixelArt({  // "应收: ¥5288.97", cut in its colon
+        "              #    ## ######   ####    ####    ####            ####   ######",
+        "              ##   #  ##      ##  ##  ##  ##  ##  ##          ##  ##       #",
+        "##             ## #   ##      ##   #  ##   #  ##   #          #    #      #",
+        "##              ###   #####       ##  ##  ##  ##  ##          #    #     ##",
+        "              ####### ##  ##      #    ####    ####           ##  ###    #",
+        "                ##         ##   ##    ##   #  ##   #           #####    ##",
+        "              #######      ##  ##     #    ## #    ##              #    ##",
+        "##              ##    ##  ##  ##      ##   #  ##   #    ##    ##  ##    #",
+        "##              ##     ####   #######  ####    ####     ##     ####     #",
+    }, 1, 5, true);
+    const QImage cutLetter = test::PixelArt({  // "Total: ¥12.50", cut in its "o"
+        "                          ####",
+        "           ##               ##                    ##    ##    ###    #####           ######     ###",
+        "           ##               ##                     ##  ##    # ##   #    ##          ##        ## ##",
+        "  ####   #######    ###     ##                     ##  ##      ##        ##          ##       ##   ##",
+        "  #  #     ##      #  ##    ##       ##            ######      ##        ##          #####    ##   ##",
+        " ##  ##    ##         ##    ##       ##           ########     ##       ##           #   ##   ## # ##",
+        " ##  ##    ##      #####    ##       ##              ##        ##      ###                ##  ## # ##",
+        " ##  ##    ##     ##  ##    ##                    ########     ##     ###                 ##  ##   ##",
+        " ##  ##    ##     ##  ##    ##       ##              ##        ##    ###       ##         ##  ##   ##",
+        "  #  #     ##     ##  ##    ##       ##              ##        ##   ###        ##    #   ##    ## ##",
+        "  ####      ####   #####     ####    ##              ##      ###### #######    ##     ####      ###",
+    }, 1, 5, true);
+    // clang-format on
+    EXPECT_EQ(Read(cutColon).amount, "5288.97");
+    EXPECT_EQ(Read(cutLetter).amount, "12.50");
+
+    const struct {
+        const char* face;
+        int pixels;
+        bool bold;
+        const char* shown;
+    } negatives[] = {
+        {"DejaVu Sans", 24, false, "-¥12.50"},
+        {"Liberation Sans", 16, true, "\u2212¥512.50"},
+        {"Noto Sans CJK SC", 20, false, "-¥ 93.55"},
+    };
+    for (const auto& c : negatives) {
+        QFont font(c.face);
+        font.setPixelSize(c.pixels);
+        font.setBold(c.bold);
+        const QImage line = DrawnLine(font, c.shown, 10);
+        // The minus is the first run of inked columns.
+        int left = 0;
+        const auto inked = [&](int x) {
+            for (int y = 0; y < line.height(); ++y) {
+                if (qGray(line.pixel(x, y)) < 200) return true;
+            }
+            return false;
+        };
+        while (left < line.width() && !inked(left)) ++left;
+        int right = left;
+        while (right + 1 < line.width() && inked(right + 1)) ++right;
+        for (int keep = 1; keep <= std::min(3, right - left + 1); ++keep) {
+            const int start = right + 1 - keep;
+            EXPECT_EQ(Read(line.copy(start, 0, line.width() - start, line.height())).amount, "0.00")
+                << c.shown << " keeping " << keep;
+        }
     }
 }
 
