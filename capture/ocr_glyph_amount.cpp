@@ -8,6 +8,7 @@
 
 #include "capture/ocr_amount_text.h"
 #include "capture/ocr_digit_rows.h"
+#include "capture/ocr_glyph_holes.h"
 #include "capture/ocr_glyph_label.h"
 #include "capture/ocr_glyph_verdict.h"
 #include "capture/ocr_glyphs.h"
@@ -76,6 +77,7 @@ GlyphReading ReadGlyphs(const QImage& text) {
     std::string number;
     std::vector<Glyph> shown;  // the number's glyphs, right to left
     std::vector<bool> loose;   // per character of `number`
+    std::vector<bool> eight;   // per character of `number`: an 8 by its holes
     int pitch2 = 0;            // twice the distance between centres of neighbouring digits
     std::optional<Glyph> right;
     bool rightIsDigit = false;
@@ -96,6 +98,7 @@ GlyphReading ReadGlyphs(const QImage& text) {
             }
             number.insert(number.begin(), rows.Comma(g.box) ? ',' : '.');
             loose.insert(loose.begin(), false);
+            eight.insert(eight.begin(), false);
             shown.push_back(g);
             right = g;
             rightIsDigit = false;
@@ -126,6 +129,7 @@ GlyphReading ReadGlyphs(const QImage& text) {
             if (rightIsDigit && pitch2 == 0) pitch2 = right->Centre2() - g.Centre2();
             number.insert(number.begin(), verdict.character);
             loose.insert(loose.begin(), verdict.distance > kCloseDistancePerCell * kShapeCells);
+            eight.insert(eight.begin(), verdict.character == '8' && TwoHolesStacked(g));
             shown.push_back(g);
             right = g;
             rightIsDigit = true;
@@ -155,11 +159,13 @@ GlyphReading ReadGlyphs(const QImage& text) {
     }
     // The amount is the number without its thousands separators.
     for (std::size_t i = number.size(); i-- > 0;) {
-        if (number[i] == ',') loose.erase(loose.begin() + static_cast<std::ptrdiff_t>(i));
+        if (number[i] != ',') continue;
+        loose.erase(loose.begin() + static_cast<std::ptrdiff_t>(i));
+        eight.erase(eight.begin() + static_cast<std::ptrdiff_t>(i));
     }
     const std::string amount = OcrTextToAmount(number);
     if (amount == "0.00" || amount.size() != loose.size()) return none;
-    return {amount, Spaced({shown.rbegin(), shown.rend()}, glyphs.back().box), loose};
+    return {amount, Spaced({shown.rbegin(), shown.rend()}, glyphs.back().box), loose, eight};
 }
 
 namespace {

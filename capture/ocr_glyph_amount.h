@@ -21,6 +21,9 @@ struct GlyphReading {
     // Per character of `amount`: a digit only loosely like its template.
     // An engine reading with another digit there wins the doubt.
     std::vector<bool> loose;
+    // Per character of `amount`: an 8 its holes prove, whatever the engine
+    // reads there.
+    std::vector<bool> provenEight;
 };
 GlyphReading ReadGlyphs(const QImage& text);
 

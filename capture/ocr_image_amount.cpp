@@ -93,22 +93,40 @@ bool TwoNumbers(const std::vector<std::string>& amounts) {
 // What the readings of both groups know so far, shared between their
 // threads: reading stops once the answer cannot change.
 struct Tally {
-    explicit Tally(const GlyphReading& read) : glyphs(read.amount), loose(read.loose) {}
-    const std::string glyphs;       // the glyph reader's amount, "0.00" for none
-    const std::vector<bool> loose;  // its digits only loosely like their templates
+    explicit Tally(const GlyphReading& read)
+        : glyphs(read.amount), loose(read.loose), provenEight(read.provenEight) {
+        for (std::size_t at = 0; at < loose.size(); ++at) loose[at] = loose[at] && !provenEight[at];
+    }
+    const std::string glyphs;  // the glyph reader's amount, "0.00" for none
+    // Its digits only loosely like their templates, but for 8s their holes
+    // prove.
+    std::vector<bool> loose;
+    const std::vector<bool> provenEight;
     std::atomic<int> confirmations = 0;
     std::atomic<bool> overruled = false;
     std::atomic<bool> stop = false;
 };
 
+// The same amount as the glyph reader's, but where it read an 8 its holes
+// prove (the engine reads small hard-edged 8s as 6s).
+bool SameButProvenEights(const std::string& amount, const Tally& tally) {
+    if (amount.size() != tally.glyphs.size() || tally.provenEight.size() != amount.size()) {
+        return false;
+    }
+    for (std::size_t at = 0; at < amount.size(); ++at) {
+        if (amount[at] != tally.glyphs[at] && !tally.provenEight[at]) return false;
+    }
+    return true;
+}
+
 // A reading confirms the glyph reader's amount when it gives the same, or
 // when, sure of its digits, it read them all alike and split where the
 // glyph reader saw a point or comma (the engine loses the point of small
 // hard-edged text: "24424 58").
-bool Confirms(const OcrPass& pass, const std::string& glyphs) {
-    if (glyphs == "0.00" || !DigitsCertain(pass)) return false;
-    return OcrTextToAmount(pass.text) == glyphs ||
-           TrailingDigitRuns(pass.text) == TrailingDigitRuns(glyphs);
+bool Confirms(const OcrPass& pass, const Tally& tally) {
+    if (tally.glyphs == "0.00" || !DigitsCertain(pass)) return false;
+    return SameButProvenEights(OcrTextToAmount(pass.text), tally) ||
+           TrailingDigitRuns(pass.text) == TrailingDigitRuns(tally.glyphs);
 }
 
 // A reading sure of its digits that differs from the glyph reader's amount
@@ -153,7 +171,7 @@ GroupReading ReadGroup(const QImage& text, std::span<const OcrPreparation> ways,
             OverrulesLooseDigit(group.amounts.back(), tally)) {
             tally.overruled = true;
             tally.stop = true;
-        } else if (Confirms(pass, tally.glyphs)) {
+        } else if (Confirms(pass, tally)) {
             ++tally.confirmations;
             // Readings that might overrule a loose digit are still to come.
             if (std::none_of(tally.loose.begin(), tally.loose.end(), std::identity())) {

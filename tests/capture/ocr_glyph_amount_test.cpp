@@ -9,8 +9,10 @@
 #include <cstring>
 
 #include "capture/ocr_glyph_amount.h"
+#include "capture/ocr_glyph_holes.h"
 #include "capture/ocr_glyphs.h"
 #include "capture/ocr_image_prep.h"
+#include "tests/capture/pixel_art.h"
 
 namespace tillora {
 namespace {
@@ -250,6 +252,34 @@ TEST(GlyphAmountTest, TallerDigitsOnTheLineAreNoLabel) {
 
 // Pieces of ink that lie over one another make one glyph; glyphs whose
 // columns overlap keep their own ink.
+// Two holes, one above the other, each a bowl's room: an 8, and no
+// other digit, however its strokes meet.
+TEST(GlyphAmountTest, OnlyAnEightClosesTwoHolesOneAboveTheOther) {
+    // clang-format off
+    const struct {
+        std::vector<const char*> glyph;
+        bool eight;
+    } cases[] = {
+        {{" #### ", "##  ##", "#    #", "##  ##", " #### ", "##  ##", "#    #", "##  ##", " #### "}, true},
+        // Strokes that meet corner to corner still close a hole.
+        {{" #### ", "##  ##", "#    #", "##  ##", " ###  ", " #  # ", "#    #", "##  ##", " #### "}, true},
+        {{"  ### ", " ##  #", "##    ", "######", "##   #", "##   #", "##   #", " #   #", "  ### "}, false},
+        {{" #### ", "##  ##", "#    #", "##  ##", " #####", "     #", "     #", "    ## ", " ###  "}, false},
+        {{" #### ", "##  ##", "#    #", "#    #", "#    #", "#    #", "#    #", "##  ##", " #### "}, false},
+        // A slashed zero: two holes side by side.
+        {{" #### ", "##  ##", "#   ##", "#  # #", "# #  #", "##   #", "#    #", "##  ##", " #### "}, false},
+        // A bold 6 whose strokes leave a speck between them.
+        {{"  ####", " ## # ", "##### ", "###  #", "##   #", "##   #", "##   #", " #   #", "  ### "}, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const std::vector<Glyph> glyphs = SplitIntoGlyphs(
+            test::PixelArt(c.glyph, 1, 0).convertToFormat(QImage::Format_Grayscale8));
+        ASSERT_EQ(glyphs.size(), 1u) << c.glyph[0];
+        EXPECT_EQ(TwoHolesStacked(glyphs[0]), c.eight) << c.glyph[3] << "|" << c.glyph[4];
+    }
+}
+
 TEST(GlyphAmountTest, GlyphsAreTheirOwnInk) {
     QImage line(40, 20, QImage::Format_Grayscale8);
     line.fill(255);

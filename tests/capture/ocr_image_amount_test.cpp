@@ -254,6 +254,40 @@ TEST_F(OcrImageAmountTest, ColonCutByTheLeftEdgeIsLetGo) {
     }
 }
 
+// The engine reads small hard-edged 8s as 6s, every time; the glyphs' two
+// holes, one above the other, prove them 8s.
+TEST_F(OcrImageAmountTest, EightsReadAsSixesAreProvenByTheirHoles) {
+    // clang-format off
+    const std::vector<const char*> monospaceBold = {
+        "  ###            #####   #####",
+        " ##  #          ##   ## ##   ##",
+        "##              ##   ## ##   ##",
+        "######            ###     ###",
+        "##   ##         ##   ## ##   ##",
+        "##   ##         ##   ## ##   ##",
+        "##   ##         ##   ## ##   ##",
+        " #   ##   ##    ##   ## ##   ##",
+        "  ####    ##     #####   #####",
+    };
+    const std::vector<const char*> bitmap = {
+        " ####    ####     ####          ######   ####",
+        "##  ##  ##  #    ##                  #   #  #",
+        "#    #  #    #   #                  #   ##  ##",
+        "##  ##  #    #  ##                  #   #    #",
+        " ###    ##  ##  # ###              #    #    #",
+        " #  #    ### #  ##  ##             #    #    #",
+        "#    #      ##  #    #            ##    #    #",
+        "#    #      #   #    #            #     ##  ##",
+        "##  ##     ##    #  ##    ##      #      #  #",
+        " ####   ####     ####     ##     #       ####",
+    };
+    // clang-format on
+    for (int scale : {1, 2}) {
+        EXPECT_EQ(Read(test::PixelArt(monospaceBold, scale, 8)).amount, "6.88") << scale;
+        EXPECT_EQ(Read(test::PixelArt(bitmap, scale, 8)).amount, "896.70") << scale;
+    }
+}
+
 // Ink cut by the left edge before a yuan sign is no digit of the amount: a
 // cut colon, a cut letter of "Total:". A minus cut to a bar there is a
 // sign of the amount: -12.50 is no amount to charge.

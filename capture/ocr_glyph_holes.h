@@ -1,0 +1,11 @@
+#pragma once
+
+#include "capture/ocr_glyphs.h"
+
+namespace tillora {
+
+// Whether the glyph's ink closes two holes, one above the other, as an 8
+// does and no other digit: the engine reads small hard-edged 8s as 6s.
+bool TwoHolesStacked(const Glyph& glyph);
+
+}  // namespace tillora
