@@ -214,8 +214,23 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
         }
         if (!rows.Spans(g.box)) break;
         if (!rows.DigitSized(g.box)) {
+            // Digits run together: as many as the decimals' pitch fits in
+            // its width ("66" of 7 px read as 6), but a yuan sign run into
+            // the first digit.
+            const int pitch2 = centres2.size() >= 2 ? centres2[0] - centres2[1] : 0;
             runTogether = true;
-            ++digitGlyphs;
+            if (pitch2 <= 0 || g.box.width() * 4 < pitch2 * 3) {
+                ++digitGlyphs;
+                continue;
+            }
+            const auto [sign, digits] = CutGlyph(g, g.box.left() + pitch2 / 2);
+            const Verdict verdict = Classify(sign);
+            if (verdict.sure && verdict.character == 'Y') {
+                digitGlyphs += std::max(1, (4 * digits.box.width() + pitch2) / (2 * pitch2));
+                --at;
+                break;
+            }
+            digitGlyphs += std::max(1, (4 * g.box.width() + pitch2) / (2 * pitch2));
             continue;
         }
         const Verdict verdict = Classify(g);

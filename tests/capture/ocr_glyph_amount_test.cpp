@@ -212,6 +212,36 @@ TEST(GlyphAmountTest, EngineAmountMustFitTheGlyphs) {
     }
 }
 
+// Digits run together count as many as the decimals' pitch fits in their
+// width: "66.69" of 7 px is no 6.69. A yuan sign run into the first digit
+// is no digit.
+TEST(GlyphAmountTest, DigitsRunTogetherCountAsTheirWidthHolds) {
+    // clang-format off
+    const QImage sixtySix = CropOcrText(test::PixelArt({
+        "  ##  ##      ##  ###",
+        " #   #       #   #  #",
+        "##  ##      ##   #   #",
+        "# ### ##    # ##  ####",
+        "##  ##  #   ##  #   ##",
+        " #  ##  #    #  #   #",
+        " ### ###  #  ###  ##",
+    }, 1, 8)).image;
+    const QImage yuanRunIn = CropOcrText(test::PixelArt({
+        "#   # ###   #### ####  ###   #### ####",
+        " # # #      #       # #         # #",
+        " # # #      #       # #         # #",
+        " ### ####   ###   ##  ####    ##  ###",
+        "  #  #  #      #    # #  #      #    #",
+        " ### #  #      #    # #  #      #    #",
+        "  #   ##  # ###  ###   ##  # ###  ###",
+        "          #",
+    }, 2, 8)).image;
+    // clang-format on
+    EXPECT_FALSE(GlyphsBearOut(sixtySix, "6.69", false));
+    EXPECT_TRUE(GlyphsBearOut(sixtySix, "66.69", false));
+    EXPECT_TRUE(GlyphsBearOut(yuanRunIn, "6536.35", false));
+}
+
 // Leading digits drawn a little taller than the rest, on the same line, are
 // no label to drop, apart or run together: "139.22" never reads 9.22.
 TEST(GlyphAmountTest, TallerDigitsOnTheLineAreNoLabel) {
