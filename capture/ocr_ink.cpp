@@ -53,6 +53,41 @@ std::vector<std::pair<int, int>> InkRowRuns(const QImage& grey, int from, int to
     return runs;
 }
 
+std::vector<QRect> JoinedPieces(const QImage& grey, int from, int to, int threshold, bool ink) {
+    const int height = grey.height();
+    const int width = to - from + 1;
+    const auto member = [&](int x, int y) {
+        return IsInk(grey.constScanLine(y)[x], threshold) == ink;
+    };
+    std::vector<bool> seen(static_cast<std::size_t>(std::max(width, 0)) * height);
+    const auto index = [&](int x, int y) {
+        return static_cast<std::size_t>(y) * width + (x - from);
+    };
+    std::vector<QRect> pieces;
+    for (int y0 = 0; y0 < height; ++y0) {
+        for (int x0 = from; x0 <= to; ++x0) {
+            if (seen[index(x0, y0)] || !member(x0, y0)) continue;
+            QRect piece(x0, y0, 1, 1);
+            std::vector<std::pair<int, int>> open = {{x0, y0}};
+            seen[index(x0, y0)] = true;
+            while (!open.empty()) {
+                const auto [x, y] = open.back();
+                open.pop_back();
+                piece |= QRect(x, y, 1, 1);
+                for (const auto& [nx, ny] : {std::pair{x - 1, y}, std::pair{x + 1, y},
+                                             std::pair{x, y - 1}, std::pair{x, y + 1}}) {
+                    if (nx < from || nx > to || ny < 0 || ny >= height) continue;
+                    if (seen[index(nx, ny)] || !member(nx, ny)) continue;
+                    seen[index(nx, ny)] = true;
+                    open.push_back({nx, ny});
+                }
+            }
+            pieces.push_back(piece);
+        }
+    }
+    return pieces;
+}
+
 bool MinusSign(const QImage& grey, int from, int to, int digitTop, int digitBottom) {
     const int height = digitBottom - digitTop + 1;
     from = std::max(from, 0);

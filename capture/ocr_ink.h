@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,11 @@ std::vector<std::pair<int, int>> InkColumnRuns(const QImage& grey, int threshold
 
 // Row ranges of ink in columns [from, to] separated by empty rows.
 std::vector<std::pair<int, int>> InkRowRuns(const QImage& grey, int from, int to, int threshold);
+
+// The boxes of the pieces of ink (or, with `ink` false, of blank) at
+// `threshold` in columns [from, to]: pixels joined side by side, not
+// corner to corner.
+std::vector<QRect> JoinedPieces(const QImage& grey, int from, int to, int threshold, bool ink);
 
 // A minus sign in columns [from, to] (clipped to the picture): a short,
 // thin bar of ink, faint or dark, across the middle of the digits' rows

@@ -38,41 +38,16 @@ bool LabelRows(std::pair<int, int> rows, std::pair<int, int> digits) {
 // reaches below the digits as a label character's tail does.
 std::pair<int, int> RowsWithoutMarks(const QImage& grey, int from, int to,
                                      std::pair<int, int> digits) {
-    const int height = grey.height();
-    const int width = to - from + 1;
     const int digitHeight = digits.second - digits.first + 1;
-    const auto ink = [&](int x, int y) { return IsInk(grey.constScanLine(y)[x], kInk); };
-    std::vector<bool> seen(static_cast<std::size_t>(width) * height);
-    const auto index = [&](int x, int y) {
-        return static_cast<std::size_t>(y) * width + (x - from);
-    };
-    int top = height;
+    int top = grey.height();
     int bottom = -1;
-    for (int x0 = from; x0 <= to; ++x0) {
-        for (int y0 = 0; y0 < height; ++y0) {
-            if (seen[index(x0, y0)] || !ink(x0, y0)) continue;
-            QRect piece(x0, y0, 1, 1);
-            std::vector<std::pair<int, int>> open = {{x0, y0}};
-            seen[index(x0, y0)] = true;
-            while (!open.empty()) {
-                const auto [x, y] = open.back();
-                open.pop_back();
-                piece |= QRect(x, y, 1, 1);
-                for (const auto& [nx, ny] : {std::pair{x - 1, y}, std::pair{x + 1, y},
-                                             std::pair{x, y - 1}, std::pair{x, y + 1}}) {
-                    if (nx < from || nx > to || ny < 0 || ny >= height) continue;
-                    if (seen[index(nx, ny)] || !ink(nx, ny)) continue;
-                    seen[index(nx, ny)] = true;
-                    open.push_back({nx, ny});
-                }
-            }
-            const bool mark = piece.height() * 100 <= digitHeight * 60 &&
-                              piece.width() * 10 <= digitHeight * 4 &&
-                              piece.top() * 2 >= digits.first * 2 + digitHeight;
-            if (mark) continue;
-            top = std::min(top, piece.top());
-            bottom = std::max(bottom, piece.bottom());
-        }
+    for (const QRect& piece : JoinedPieces(grey, from, to, kInk, true)) {
+        const bool mark = piece.height() * 100 <= digitHeight * 60 &&
+                          piece.width() * 10 <= digitHeight * 4 &&
+                          piece.top() * 2 >= digits.first * 2 + digitHeight;
+        if (mark) continue;
+        top = std::min(top, piece.top());
+        bottom = std::max(bottom, piece.bottom());
     }
     return {top, bottom};
 }
