@@ -66,8 +66,12 @@ public:
     // Where a yuan sign may stand: on the digits' line, as tall as they are
     // or a little shorter (many faces draw it to the capitals' height).
     bool SignSized(const QRect& box) const {
-        return std::abs(box.bottom() - bottom_) <= tolerance_ && box.top() >= top_ - tolerance_ &&
-               box.top() <= top_ + height_ / 4 && box.width() * 100 <= height_ * 105;
+        return SignRows(box) && box.width() * 100 <= height_ * 105;
+    }
+    // A yuan sign read surely may be a little wider than a digit: a bold
+    // serif face's.
+    bool WideSignSized(const QRect& box) const {
+        return SignRows(box) && box.width() * 100 <= height_ * 130;
     }
     // A point or comma: small, in the lower half, no wider than half a digit.
     bool Mark(const QRect& box) const {
@@ -109,6 +113,11 @@ public:
     }
 
 private:
+    bool SignRows(const QRect& box) const {
+        return std::abs(box.bottom() - bottom_) <= tolerance_ && box.top() >= top_ - tolerance_ &&
+               box.top() <= top_ + height_ / 4;
+    }
+
     int top_;
     int bottom_;
     int height_;

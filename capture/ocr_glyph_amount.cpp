@@ -65,6 +65,13 @@ QImage Spaced(const std::vector<Glyph>& glyphs, const QRect& last) {
     return spaced;
 }
 
+// A yuan sign, read surely, wider than a digit (a bold serif face's).
+bool WideYuanSign(const Glyph& glyph, const DigitRows& rows) {
+    if (rows.DigitSized(glyph.box) || !rows.WideSignSized(glyph.box)) return false;
+    const Verdict verdict = Classify(glyph);
+    return verdict.sure && verdict.character == 'Y';
+}
+
 }  // namespace
 
 GlyphReading ReadGlyphs(const QImage& text) {
@@ -145,7 +152,7 @@ GlyphReading ReadGlyphs(const QImage& text) {
              !(right && EndsInDigit(g, rows, right->Centre2(), pitch2, gap)) &&
              !LargerDigit(glyphs, at, rows)) ||
             rows.Colon(g) || (verdict.sure && verdict.character == 'Y') ||
-            (verdict.letterSure && apart);
+            (verdict.letterSure && apart) || WideYuanSign(g, rows);
         if (!label) return none;
         break;
     }
@@ -213,6 +220,10 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
             continue;
         }
         if (!rows.Spans(g.box)) break;
+        if (WideYuanSign(g, rows)) {
+            --at;
+            break;
+        }
         if (!rows.DigitSized(g.box)) {
             // Digits run together: as many as the decimals' pitch fits in
             // its width ("66" of 7 px read as 6), but a yuan sign run into
