@@ -63,6 +63,26 @@ std::pair<int, QRect> ChineseUnit(const std::vector<Glyph>& glyphs, int label,
     return {-1, character};
 }
 
+// The middle stroke of "小", which looks like a 1: a bar with a shorter
+// stroke close on either side, in the middle of its rows. No digit keeps
+// such company (a minus is too thin, the letters beside an "l" stand on
+// its line).
+bool MiddleStroke(const std::vector<Glyph>& glyphs, int at) {
+    if (at < 1 || at + 1 >= static_cast<int>(glyphs.size())) return false;
+    const QRect& bar = glyphs[static_cast<std::size_t>(at)].box;
+    const int close = std::max(2, bar.height() / 4);
+    const int margin = bar.height() / 8;
+    const auto stroke = [&](const QRect& side, int gap) {
+        return gap <= close && side.height() * 2 >= bar.height() &&
+               side.height() * 4 <= bar.height() * 3 && side.top() > bar.top() + margin &&
+               side.bottom() < bar.bottom() - margin;
+    };
+    const QRect& left = glyphs[static_cast<std::size_t>(at) - 1].box;
+    const QRect& right = glyphs[static_cast<std::size_t>(at) + 1].box;
+    return stroke(left, bar.left() - left.right() - 1) &&
+           stroke(right, right.left() - bar.right() - 1);
+}
+
 }  // namespace
 
 std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const DigitRows& rows,
@@ -232,7 +252,7 @@ bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& 
                              rows.Height() * 6 / 10;
         bool digit = false;
         bool digitLike = false;
-        if (rows.DigitSized(g.box)) {
+        if (rows.DigitSized(g.box) && !MiddleStroke(glyphs, at)) {
             const Verdict verdict = Classify(g);
             const bool letter =
                 (verdict.character == '0' || verdict.character == '1') && inWord(at);

@@ -78,6 +78,9 @@ TEST(GlyphAmountTest, ReadsTheNumberAfterItsLabel) {
         // Bold and set tight: a comma run into the digit after it, and
         // the letters of the label run together.
         {{"Nimbus Sans", 20, false, -1, "TOTAL 5,437.90"}, "5437.90"},
+        // The middle stroke of "小" alone looks like a 1.
+        {{"WenQuanYi Micro Hei", 36, true, 0, "小计:8.59"}, "8.59"},
+        {{"WenQuanYi Micro Hei", 14, true, 0, "小计:8.59"}, "8.59"},
     };
     for (const auto& c : cases) EXPECT_EQ(Read(c.line), c.amount) << c.line.shown;
 }
