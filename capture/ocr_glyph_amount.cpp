@@ -69,7 +69,7 @@ QImage Spaced(const std::vector<Glyph>& glyphs, const QRect& last) {
 bool WideYuanSign(const Glyph& glyph, const DigitRows& rows) {
     if (rows.DigitSized(glyph.box) || !rows.WideSignSized(glyph.box)) return false;
     const Verdict verdict = Classify(glyph);
-    return verdict.sure && verdict.character == 'Y';
+    return verdict.SureYuanSign();
 }
 
 }  // namespace
@@ -151,8 +151,8 @@ GlyphReading ReadGlyphs(const QImage& text) {
             (rows.LabelSized(g.box) && !Bracket(g.box) && gap * 10 >= std::max(10, height) &&
              !(right && EndsInDigit(g, rows, right->Centre2(), pitch2, gap)) &&
              !LargerDigit(glyphs, at, rows)) ||
-            rows.Colon(g) || (verdict.sure && verdict.character == 'Y') ||
-            (verdict.letterSure && apart) || WideYuanSign(g, rows);
+            rows.Colon(g) || verdict.SureYuanSign() || (verdict.letterSure && apart) ||
+            WideYuanSign(g, rows);
         if (!label) return none;
         break;
     }
@@ -236,7 +236,7 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
             }
             const auto [sign, digits] = CutGlyph(g, g.box.left() + pitch2 / 2);
             const Verdict verdict = Classify(sign);
-            if (verdict.sure && verdict.character == 'Y') {
+            if (verdict.SureYuanSign()) {
                 digitGlyphs += std::max(1, (4 * digits.box.width() + pitch2) / (2 * pitch2));
                 --at;
                 break;

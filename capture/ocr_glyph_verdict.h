@@ -35,6 +35,7 @@ struct Verdict {
     bool letterSure = false;  // far nearer to a letter than to any digit
 
     bool SureDigit() const { return sure && IsDigit(character); }
+    bool SureYuanSign() const { return sure && character == 'Y'; }
     // A digit no letter is near, and near its template.
     bool ClearDigit() const {
         return SureDigit() && !letterSure && distance <= kClearDistancePerCell * kShapeCells;

@@ -188,7 +188,7 @@ int YuanSignLeft(const QImage& grey) {
     const auto sign = std::find_if(glyphs.begin(), glyphs.end() - 1, [&](const Glyph& g) {
         if (!rows.SignSized(g.box) && !rows.DigitSized(g.box)) return false;
         const Verdict verdict = Classify(g);
-        return verdict.sure && verdict.character == 'Y';
+        return verdict.SureYuanSign();
     });
     return sign == glyphs.end() - 1 ? -1 : sign->box.left();
 }
