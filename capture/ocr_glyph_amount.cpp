@@ -120,9 +120,14 @@ GlyphReading ReadGlyphs(const QImage& text) {
                           ? (right->Centre2() - g.Centre2()) * 100 > pitch2 * 130
                           : gap * 10 > height * 6 &&
                                 !(markInCell && Pitches(digit2 - g.Centre2(), pitch2, 2)));
+        // Small hard-edged 8s come near other digits' templates too; two
+        // bowls pinched between them still make them 8s.
+        const bool unsureEight = sized && verdict.character == '8' && !verdict.sure &&
+                                 !verdict.letterSure && PinchedBetweenTwoHoles(g);
+        const bool digit = verdict.SureDigit() || unsureEight;
         // A letter is not cut into digits ("B" as "13"), but a point run
         // into the digit after it may look like one.
-        if (gap * 10 <= height * 6 && !verdict.SureDigit()) {
+        if (gap * 10 <= height * 6 && !digit) {
             auto parts = PeelLastGlyph(g, rows, true);
             if (parts && (!verdict.letterSure || rows.Mark(parts->first.box))) {
                 glyphs[static_cast<std::size_t>(at)] = std::move(parts->first);
@@ -131,7 +136,7 @@ GlyphReading ReadGlyphs(const QImage& text) {
                 continue;
             }
         }
-        if (sized && verdict.SureDigit() && !apart) {
+        if (sized && digit && !apart) {
             // The decimals, always side by side, give the pitch.
             if (rightIsDigit && pitch2 == 0) pitch2 = right->Centre2() - g.Centre2();
             number.insert(number.begin(), verdict.character);

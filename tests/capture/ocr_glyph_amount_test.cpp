@@ -283,36 +283,79 @@ TEST(GlyphAmountTest, TallerDigitsOnTheLineAreNoLabel) {
     }
 }
 
-// Pieces of ink that lie over one another make one glyph; glyphs whose
-// columns overlap keep their own ink.
-// Two holes, one above the other, each a bowl's room: an 8, and no
-// other digit, however its strokes meet.
+// Two holes, one above the other, each a bowl's room: an 8, and no other
+// digit, however its strokes meet. Pinched between them: a round 8, not a
+// zero whose dot joins its sides.
 TEST(GlyphAmountTest, OnlyAnEightClosesTwoHolesOneAboveTheOther) {
     // clang-format off
     const struct {
         std::vector<const char*> glyph;
-        bool eight;
+        bool stacked;
+        bool pinched;
     } cases[] = {
-        {{" #### ", "##  ##", "#    #", "##  ##", " #### ", "##  ##", "#    #", "##  ##", " #### "}, true},
+        {{" #### ", "##  ##", "#    #", "##  ##", " #### ", "##  ##", "#    #", "##  ##", " #### "}, true, true},
         // Strokes that meet corner to corner still close a hole.
-        {{" #### ", "##  ##", "#    #", "##  ##", " ###  ", " #  # ", "#    #", "##  ##", " #### "}, true},
-        {{"  ### ", " ##  #", "##    ", "######", "##   #", "##   #", "##   #", " #   #", "  ### "}, false},
-        {{" #### ", "##  ##", "#    #", "##  ##", " #####", "     #", "     #", "    ## ", " ###  "}, false},
-        {{" #### ", "##  ##", "#    #", "#    #", "#    #", "#    #", "#    #", "##  ##", " #### "}, false},
+        {{" #### ", "##  ##", "#    #", "##  ##", " ###  ", " #  # ", "#    #", "##  ##", " #### "}, true, true},
+        {{"  ### ", " ##  #", "##    ", "######", "##   #", "##   #", "##   #", " #   #", "  ### "}, false, false},
+        {{" #### ", "##  ##", "#    #", "##  ##", " #####", "     #", "     #", "    ## ", " ###  "}, false, false},
+        {{" #### ", "##  ##", "#    #", "#    #", "#    #", "#    #", "#    #", "##  ##", " #### "}, false, false},
         // A slashed zero: two holes side by side.
-        {{" #### ", "##  ##", "#   ##", "#  # #", "# #  #", "##   #", "#    #", "##  ##", " #### "}, false},
+        {{" #### ", "##  ##", "#   ##", "#  # #", "# #  #", "##   #", "#    #", "##  ##", " #### "}, false, false},
+        {{" #### ", "##  ##", "#    #", "#    #", "######", "######", "#    #", "#    #", "##  ##", " #### "}, true, false},
         // A bold 6 whose strokes leave a speck between them.
-        {{"  ####", " ## # ", "##### ", "###  #", "##   #", "##   #", "##   #", " #   #", "  ### "}, false},
+        {{"  ####", " ## # ", "##### ", "###  #", "##   #", "##   #", "##   #", " #   #", "  ### "}, false, false},
     };
     // clang-format on
     for (const auto& c : cases) {
         const std::vector<Glyph> glyphs = SplitIntoGlyphs(
             test::PixelArt(c.glyph, 1, 0).convertToFormat(QImage::Format_Grayscale8));
         ASSERT_EQ(glyphs.size(), 1u) << c.glyph[0];
-        EXPECT_EQ(TwoHolesStacked(glyphs[0]), c.eight) << c.glyph[3] << "|" << c.glyph[4];
+        EXPECT_EQ(TwoHolesStacked(glyphs[0]), c.stacked) << c.glyph[3] << "|" << c.glyph[4];
+        EXPECT_EQ(PinchedBetweenTwoHoles(glyphs[0]), c.pinched) << c.glyph[3] << "|" << c.glyph[4];
     }
 }
 
+// Small hard-edged 8s the templates are unsure of are read by their two
+// bowls, pinched between them.
+TEST(GlyphAmountTest, UnsureEightsAreReadByTheirBowls) {
+    // clang-format off
+    const struct {
+        std::vector<const char*> art;
+        const char* amount;
+    } cases[] = {
+        {{"  ####      #        ##       ####    ###",
+          " ##  #     #        ###      ##  ##     #",
+          " #   ##   ##        ###      #    #     #",
+          " ##  ##   ####     # ##     ##    #     #",
+          "  ####   ##  ##   ## ##           #     #",
+          " ##  ## ##    #   #  ##          #      #",
+          " #    # ##    ## #   ##         ##      #",
+          "##    # ##    ####   ##        ##       #",
+          " #    # ##    # ########      ##        #",
+          " ##  ##  ##  ##      ##  ##  #          #",
+          "  ####    ####       ##  ## #######     #"}, "864.21"},
+        {{"     #       ######   ####",
+          "    ##            #  ##  ##",
+          "   ###           #   #    #",
+          "   # #           #   #    #",
+          "  #  #          ##    #  #",
+          " ##  #          #      ##",
+          " #   #          #     #  #",
+          "#    #         ##    #    #",
+          "########       #     #    #",
+          "     #   #    ##     ##  ##",
+          "     #   #    #       ####"}, "4.78"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const OcrText cut = CropOcrText(test::PixelArt(c.art, 1, 8));
+        ASSERT_FALSE(cut.doubtful) << c.amount;
+        EXPECT_EQ(ReadGlyphs(cut.image).amount, c.amount);
+    }
+}
+
+// Pieces of ink that lie over one another make one glyph; glyphs whose
+// columns overlap keep their own ink.
 TEST(GlyphAmountTest, GlyphsAreTheirOwnInk) {
     QImage line(40, 20, QImage::Format_Grayscale8);
     line.fill(255);
