@@ -156,8 +156,10 @@ GlyphReading ReadGlyphs(const QImage& text) {
             (rows.LabelSized(g.box) && !Bracket(g.box) && gap * 10 >= std::max(10, height) &&
              !(right && EndsInDigit(g, rows, right->Centre2(), pitch2, gap)) &&
              !LargerDigit(glyphs, at, rows)) ||
-            rows.Colon(g) || verdict.SureYuanSign() || (verdict.letterSure && apart) ||
-            WideYuanSign(g, rows);
+            rows.Colon(g) || verdict.SureYuanSign() ||
+            (verdict.letterSure && apart &&
+             (!verdict.SureDigit() || LetterBeforeInWord(glyphs, at, rows, pitch2))) ||
+            WideYuanSign(g, rows) || LettersRunTogether(g, pitch2, gap);
         if (!label) return none;
         break;
     }
@@ -177,7 +179,8 @@ GlyphReading ReadGlyphs(const QImage& text) {
     }
     const std::string amount = OcrTextToAmount(number);
     if (amount == "0.00" || amount.size() != loose.size()) return none;
-    return {amount, Spaced({shown.rbegin(), shown.rend()}, glyphs.back().box), loose, eight};
+    return {amount, number, Spaced({shown.rbegin(), shown.rend()}, glyphs.back().box), loose,
+            eight};
 }
 
 namespace {
@@ -232,8 +235,13 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
         if (!rows.DigitSized(g.box)) {
             // Digits run together: as many as the decimals' pitch fits in
             // its width ("66" of 7 px read as 6), but a yuan sign run into
-            // the first digit.
+            // the first digit, and letters run together end the number.
             const int pitch2 = centres2.size() >= 2 ? centres2[0] - centres2[1] : 0;
+            if (const auto next = static_cast<std::size_t>(at) + 1;
+                next < glyphs.size() &&
+                LettersRunTogether(g, pitch2, glyphs[next].box.left() - g.box.right() - 1)) {
+                break;
+            }
             runTogether = true;
             if (pitch2 <= 0 || g.box.width() * 4 < pitch2 * 3) {
                 ++digitGlyphs;

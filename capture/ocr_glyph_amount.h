@@ -14,6 +14,8 @@ namespace tillora {
 // before it, a mark, or anything unsure gives "0.00".
 struct GlyphReading {
     std::string amount = "0.00";
+    // The number as read, with its thousands separators ("1,025.50").
+    std::string number;
     // The number's glyphs drawn again apart from one another (null without
     // an amount): the engine reads them better than small hard-edged text
     // run close together.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <tuple>
 
 #include "capture/ocr_glyph_verdict.h"
 #include "capture/ocr_ink.h"
@@ -174,6 +175,33 @@ bool EndsInDigit(const Glyph& glyph, const DigitRows& rows, int first2, int pitc
     return false;
 }
 
+bool LettersRunTogether(const Glyph& glyph, int pitch2, int gap) {
+    // Two fifths of a pitch: more than digits leave between them.
+    if (pitch2 <= 0 || gap * 5 < pitch2) return false;
+    const int width = glyph.box.width();
+    const int pieces = (4 * width + pitch2) / (2 * pitch2);
+    if (pieces < 2) return false;
+    Glyph rest = glyph;
+    for (int piece = 1; piece <= pieces; ++piece) {
+        Glyph letter = rest;
+        if (piece < pieces) {
+            std::tie(letter, rest) = CutGlyph(rest, glyph.box.left() + piece * width / pieces);
+        }
+        if (letter.image.isNull()) return false;
+        const Verdict verdict = Classify(letter);
+        if (!verdict.letterSure || verdict.SureDigit()) return false;
+    }
+    return true;
+}
+
+bool LetterBeforeInWord(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows,
+                        int pitch2) {
+    if (pitch2 <= 0 || at < 1) return false;
+    const Glyph& before = glyphs[static_cast<std::size_t>(at) - 1];
+    const int gap = glyphs[static_cast<std::size_t>(at)].box.left() - before.box.right() - 1;
+    return gap * 5 < pitch2 && !rows.Mark(before.box) && !Classify(before).SureDigit();
+}
+
 bool LargerDigit(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows) {
     const Glyph& glyph = glyphs[static_cast<std::size_t>(at)];
     if (!rows.OtherDigitSized(glyph.box)) return false;
@@ -306,10 +334,13 @@ bool EndsLabel(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows,
     const Glyph& g = glyphs[static_cast<std::size_t>(at)];
     const int pitch2 = centres2.size() >= 2 ? centres2[0] - centres2[1] : 0;
     const int gap = glyphs[static_cast<std::size_t>(at) + 1].box.left() - g.box.right() - 1;
+    const Verdict verdict = Classify(g);
     return (rows.LabelSized(g.box) && !Bracket(g.box) &&
             !EndsInDigit(g, rows, centres2.empty() ? 0 : centres2.back(), pitch2, gap) &&
             !LargerDigit(glyphs, at, rows)) ||
-           rows.Colon(g) || Classify(g).letterSure;
+           rows.Colon(g) || LettersRunTogether(g, pitch2, gap) ||
+           (verdict.letterSure &&
+            (!verdict.SureDigit() || LetterBeforeInWord(glyphs, at, rows, pitch2)));
 }
 
 }  // namespace tillora

@@ -32,6 +32,20 @@ std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const D
 // be.
 bool EndsInDigit(const Glyph& glyph, const DigitRows& rows, int first2, int pitch2, int gap);
 
+// A glyph wider than a digit set apart from the number by a word's space
+// (`gap` empty columns; `pitch2`, twice the digits' pitch), whose pieces,
+// cut as wide as it holds digits, are each surely a letter and none surely
+// a digit: letters run together ("AL" of a serif or bold face), a label.
+bool LettersRunTogether(const Glyph& glyph, int pitch2, int gap);
+
+// Whether the glyph before the one at `at` stands in the same word (no gap
+// of two fifths of the digits' pitch, `pitch2` twice that, between them)
+// and is no mark and not surely a digit. A glyph surely a letter that is
+// also surely a digit (l and 1, T and 7) ends a label only so: "Total
+// 25.50", not "TOTAL 11 25.50" nor "Qty40 12.50".
+bool LetterBeforeInWord(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows,
+                        int pitch2);
+
 // A glyph (at `at`) taller than the digits that is clearly a digit itself:
 // the end of another number in a larger font ("669.52" before "77.22"), no
 // label. Part of a Chinese character may look like one ("十" of "计"): its

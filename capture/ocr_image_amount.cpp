@@ -81,6 +81,9 @@ struct GroupReading {
     std::vector<std::string> amounts;
     std::string failure;
     bool whole = false;  // a reading gave its amount without a decimal point
+    // A reading broke the glyph reader's number between two digits where
+    // the glyphs show no mark.
+    bool splitsGlyphs = false;
 };
 
 bool TwoNumbers(const std::vector<std::string>& amounts) {
@@ -94,10 +97,14 @@ bool TwoNumbers(const std::vector<std::string>& amounts) {
 // threads: reading stops once the answer cannot change.
 struct Tally {
     explicit Tally(const GlyphReading& read)
-        : glyphs(read.amount), loose(read.loose), provenEight(read.provenEight) {
+        : glyphs(read.amount),
+          glyphRuns(TrailingDigitRuns(read.number)),
+          loose(read.loose),
+          provenEight(read.provenEight) {
         for (std::size_t at = 0; at < loose.size(); ++at) loose[at] = loose[at] && !provenEight[at];
     }
-    const std::string glyphs;  // the glyph reader's amount, "0.00" for none
+    const std::string glyphs;                  // the glyph reader's amount, "0.00" for none
+    const std::vector<std::string> glyphRuns;  // its digits, split at its marks
     // Its digits only loosely like their templates, but for 8s their holes
     // prove.
     std::vector<bool> loose;
@@ -127,6 +134,42 @@ bool Confirms(const OcrPass& pass, const Tally& tally) {
     if (tally.glyphs == "0.00" || !DigitsCertain(pass)) return false;
     return SameButProvenEights(OcrTextToAmount(pass.text), tally) ||
            TrailingDigitRuns(pass.text) == TrailingDigitRuns(tally.glyphs);
+}
+
+// Where runs of digits meet, counted in digits from the end.
+std::vector<std::size_t> Breaks(const std::vector<std::string>& runs) {
+    std::vector<std::size_t> breaks;
+    std::size_t digits = 0;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        if (digits > 0) breaks.push_back(digits);
+        digits += run->size();
+    }
+    return breaks;
+}
+
+std::string Joined(const std::vector<std::string>& runs) {
+    std::string digits;
+    for (const std::string& run : runs) digits += run;
+    return digits;
+}
+
+// A reading sure of its digits that gives the glyph reader's digits but
+// breaks their whole part where the glyphs show no mark: the engine saw a
+// space there, wider than the glyph reader took for a word's ("10 25.50"
+// read 1025.50 by the glyphs). Two numbers, no amount. (It splits off a
+// last decimal 1 of some faces where nothing stands, and may see a space
+// where thousands are grouped.)
+bool SplitsGlyphNumber(const OcrPass& pass, const Tally& tally) {
+    if (tally.glyphRuns.empty() || !DigitsCertain(pass)) return false;
+    const std::vector<std::string> runs = TrailingDigitRuns(pass.text);
+    if (Joined(runs) != Joined(tally.glyphRuns)) return false;
+    const std::vector<std::size_t> marks = Breaks(tally.glyphRuns);
+    const std::vector<std::size_t> breaks = Breaks(runs);
+    const std::size_t decimals = tally.glyphRuns.back().size();
+    return std::any_of(breaks.begin(), breaks.end(), [&](std::size_t at) {
+        return at > decimals && (at - decimals) % 3 != 0 &&
+               std::find(marks.begin(), marks.end(), at) == marks.end();
+    });
 }
 
 // A reading sure of its digits that differs from the glyph reader's amount
@@ -164,6 +207,7 @@ GroupReading ReadGroup(const QImage& text, std::span<const OcrPreparation> ways,
             break;
         }
         group.amounts.push_back(AmountOf(pass));
+        group.splitsGlyphs |= SplitsGlyphNumber(pass, tally);
         if (group.amounts.back() != "0.00" && OcrNumberIsWhole(pass.text)) group.whole = true;
         // A picture blurred hard closes small holes and bars ("0" read as
         // "6" or "8"): its other digits are no evidence against the glyphs.
@@ -229,6 +273,7 @@ Reading ReadRegion(const QImage& region, TesseractPage& page) {
         reading.first = {failure, "", {}};
         return reading;
     }
+    if (plain.splitsGlyphs || other.splitsGlyphs) return reading;
     if (tally.glyphs != "0.00") {
         // Small hard-edged text run together fools the engine; the glyphs
         // drawn apart may not. Where a reading of the region gave another

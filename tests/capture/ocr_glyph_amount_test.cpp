@@ -354,6 +354,42 @@ TEST(GlyphAmountTest, UnsureEightsAreReadByTheirBowls) {
     }
 }
 
+// A word before the number: letters run together ("AL" whose serifs
+// touch) end the label; glyphs as like digits as letters ("11" of
+// DejaVu Sans, 12 px) with no other letter beside them are another number.
+TEST(GlyphAmountTest, WordsBeforeTheNumber) {
+    // clang-format off
+    const struct {
+        std::vector<const char*> art;
+        const char* amount;
+    } cases[] = {
+        {{"#######   #####  #######    #    ###          ####   #####      #####    ####",
+          "#  #  #  #     # #  #  #   ###    #          #    #  #          #        #  #",
+          "   #    #       #   #      # #    #               #  #          #       #    #",
+          "   #    #       #   #      # #    #               #  #####      #####   #    #",
+          "   #    #       #   #     #   #   #              #   #   ##     #   ##  #    #",
+          "   #    #       #   #     #   #   #             #         #          #  #    #",
+          "   #    #       #   #    #######  #            #          #          #  #    #",
+          "   #     #     #    #    #     #  #    #      #   #  #   ## ##  #   ##   #  #",
+          "  ###     #####    ###  ###   ##########     ######   ####  ##   ####    ####"}, "25.50"},
+        {{"#######   ###   #######   ##    #         ###     ###         ####   #####      #####    ####",
+          "   #     #   #     #      ##    #           #       #        #   ##  #          #        #  #",
+          "   #    #     #    #     #  #   #           #       #             #  #          #       #    #",
+          "   #    #     #    #     #  #   #           #       #             #  #####      #####   #    #",
+          "   #    #     #    #     #  #   #           #       #            #       ##         ##  #    #",
+          "   #    #     #    #    #    #  #           #       #           #         #          #  #    #",
+          "   #    #     #    #    ######  #           #       #          #          #          #  #    #",
+          "   #     #   #     #    #    #  #           #       #         #      #   ##  #  #   ##   #  #",
+          "   #      ###      #   #      # #####     #####   #####      ######   ####   #   ####    ####"}, "0.00"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const OcrText cut = CropOcrText(test::PixelArt(c.art, 1, 6));
+        ASSERT_FALSE(cut.doubtful) << c.amount;
+        EXPECT_EQ(ReadGlyphs(cut.image).amount, c.amount);
+    }
+}
+
 // Pieces of ink that lie over one another make one glyph; glyphs whose
 // columns overlap keep their own ink.
 TEST(GlyphAmountTest, GlyphsAreTheirOwnInk) {

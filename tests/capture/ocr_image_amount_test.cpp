@@ -288,6 +288,25 @@ TEST_F(OcrImageAmountTest, EightsReadAsSixesAreProvenByTheirHoles) {
     }
 }
 
+// The engine sees a space where the glyph reader, going by the digits'
+// pitch, saw none ("10 25.50" of 12 px, bold and sharp): two numbers.
+TEST_F(OcrImageAmountTest, DigitsTheEngineSetsApartAreTwoNumbers) {
+    // clang-format off
+    const QImage line = test::PixelArt({
+        " ###      ###       #####    #####       #####      ###",
+        "####     #   #      #   ##   #####       #####     #   #",
+        "  ##    ##   ##     #   ##   #           #        ##   ##",
+        "  ##    ##   ##         ##   #####       #####    ##   ##",
+        "  ##    ##   ##        ###   #   ##      #   ##   ##   ##",
+        "  ##    ##   ##       ##         ##          ##   ##   ##",
+        "  ##    ##   ##      ##  #   #   ##      #   ##   ##   ##",
+        "  ##     #   #      ######   #   ##  ##  #   ##    #   #",
+        "######    ###       ######   #####   ##  #####      ###",
+    }, 1, 7);
+    // clang-format on
+    EXPECT_EQ(Read(line).amount, "0.00");
+}
+
 // A bold serif face draws its yuan sign wider than a digit ("¥10.67" in
 // URW Bookman): read surely, it still ends what stands before the amount.
 TEST_F(OcrImageAmountTest, WideYuanSignOfABoldSerifFaceIsNoDigit) {
