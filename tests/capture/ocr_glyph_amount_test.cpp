@@ -315,14 +315,23 @@ TEST(GlyphAmountTest, OnlyAnEightClosesTwoHolesOneAboveTheOther) {
     }
 }
 
+// A line drawn pixel by pixel and the amount the glyph reader must read.
+struct ArtLine {
+    std::vector<const char*> art;
+    const char* amount;
+};
+
+std::string ReadArt(const std::vector<const char*>& art, int margin) {
+    const OcrText cut = CropOcrText(test::PixelArt(art, 1, margin));
+    EXPECT_FALSE(cut.doubtful) << art[0];
+    return ReadGlyphs(cut.image).amount;
+}
+
 // Small hard-edged 8s the templates are unsure of are read by their two
 // bowls, pinched between them.
 TEST(GlyphAmountTest, UnsureEightsAreReadByTheirBowls) {
     // clang-format off
-    const struct {
-        std::vector<const char*> art;
-        const char* amount;
-    } cases[] = {
+    const ArtLine cases[] = {
         {{"  ####      #        ##       ####    ###",
           " ##  #     #        ###      ##  ##     #",
           " #   ##   ##        ###      #    #     #",
@@ -347,11 +356,7 @@ TEST(GlyphAmountTest, UnsureEightsAreReadByTheirBowls) {
           "     #   #    #       ####"}, "4.78"},
     };
     // clang-format on
-    for (const auto& c : cases) {
-        const OcrText cut = CropOcrText(test::PixelArt(c.art, 1, 8));
-        ASSERT_FALSE(cut.doubtful) << c.amount;
-        EXPECT_EQ(ReadGlyphs(cut.image).amount, c.amount);
-    }
+    for (const auto& c : cases) EXPECT_EQ(ReadArt(c.art, 8), c.amount);
 }
 
 // A word before the number: letters run together ("AL" whose serifs
@@ -359,10 +364,7 @@ TEST(GlyphAmountTest, UnsureEightsAreReadByTheirBowls) {
 // DejaVu Sans, 12 px) with no other letter beside them are another number.
 TEST(GlyphAmountTest, WordsBeforeTheNumber) {
     // clang-format off
-    const struct {
-        std::vector<const char*> art;
-        const char* amount;
-    } cases[] = {
+    const ArtLine cases[] = {
         {{"#######   #####  #######    #    ###          ####   #####      #####    ####",
           "#  #  #  #     # #  #  #   ###    #          #    #  #          #        #  #",
           "   #    #       #   #      # #    #               #  #          #       #    #",
@@ -383,11 +385,7 @@ TEST(GlyphAmountTest, WordsBeforeTheNumber) {
           "   #      ###      #   #      # #####     #####   #####      ######   ####   #   ####    ####"}, "0.00"},
     };
     // clang-format on
-    for (const auto& c : cases) {
-        const OcrText cut = CropOcrText(test::PixelArt(c.art, 1, 6));
-        ASSERT_FALSE(cut.doubtful) << c.amount;
-        EXPECT_EQ(ReadGlyphs(cut.image).amount, c.amount);
-    }
+    for (const auto& c : cases) EXPECT_EQ(ReadArt(c.art, 6), c.amount);
 }
 
 // Pieces of ink that lie over one another make one glyph; glyphs whose
