@@ -65,6 +65,13 @@ QImage Spaced(const std::vector<Glyph>& glyphs, const QRect& last) {
     return spaced;
 }
 
+// How far (in hundredths of the digits' pitch) a glyph's centre stands from
+// the next digit's when a word's space parts them. A bar as like an I or l
+// as a 1 is apart sooner: a digit 1 sits in its cell ("I 25.50").
+int ApartPercent(const Verdict& verdict) {
+    return verdict.SureDigit() && verdict.letterSure ? 110 : 130;
+}
+
 // A yuan sign, read surely, wider than a digit (a bold serif face's).
 bool WideYuanSign(const Glyph& glyph, const DigitRows& rows) {
     if (rows.DigitSized(glyph.box) || !rows.WideSignSized(glyph.box)) return false;
@@ -117,7 +124,7 @@ GlyphReading ReadGlyphs(const QImage& text) {
         // Apart from the number by more than a digit's pitch: a word gap.
         const bool apart =
             right && (rightIsDigit && pitch2 > 0
-                          ? (right->Centre2() - g.Centre2()) * 100 > pitch2 * 130
+                          ? (right->Centre2() - g.Centre2()) * 100 > pitch2 * ApartPercent(verdict)
                           : gap * 10 > height * 6 &&
                                 !(markInCell && Pitches(digit2 - g.Centre2(), pitch2, 2)));
         // Small hard-edged 8s come near other digits' templates too; two
@@ -265,7 +272,8 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
         if (verdict.letterSure && !verdict.SureDigit()) break;
         looseDigit |= verdict.distance > kCloseDistancePerCell * kShapeCells;
         if (!markAfter && centres2.size() >= 2) {
-            wordGap |= (centres2.back() - g.Centre2()) * 100 > (centres2[0] - centres2[1]) * 130;
+            wordGap |= (centres2.back() - g.Centre2()) * 100 >
+                       (centres2[0] - centres2[1]) * ApartPercent(verdict);
         }
         markAfter = false;
         sureDigits += verdict.SureDigit() ? verdict.character : '?';

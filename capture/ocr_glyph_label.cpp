@@ -199,7 +199,9 @@ bool LetterBeforeInWord(const std::vector<Glyph>& glyphs, int at, const DigitRow
     if (pitch2 <= 0 || at < 1) return false;
     const Glyph& before = glyphs[static_cast<std::size_t>(at) - 1];
     const int gap = glyphs[static_cast<std::size_t>(at)].box.left() - before.box.right() - 1;
-    return gap * 5 < pitch2 && !rows.Mark(before.box) && !Classify(before).SureDigit();
+    const Verdict verdict = Classify(before);
+    return gap * 5 < pitch2 && !rows.Mark(before.box) && verdict.letterSure &&
+           !verdict.SureDigit() && verdict.character != 'Y';
 }
 
 bool LargerDigit(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows) {

@@ -40,9 +40,10 @@ bool LettersRunTogether(const Glyph& glyph, int pitch2, int gap);
 
 // Whether the glyph before the one at `at` stands in the same word (no gap
 // of two fifths of the digits' pitch, `pitch2` twice that, between them)
-// and is no mark and not surely a digit. A glyph surely a letter that is
-// also surely a digit (l and 1, T and 7) ends a label only so: "Total
-// 25.50", not "TOTAL 11 25.50" nor "Qty40 12.50".
+// and is surely a letter, not surely a digit, nor most like a yuan sign. A
+// glyph surely a letter that is also surely a digit (l and 1, T and 7)
+// ends a label only so: "Total 25.50", not "TOTAL 11 25.50", "Qty40 12.50"
+// or "¥19.52".
 bool LetterBeforeInWord(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows,
                         int pitch2);
 

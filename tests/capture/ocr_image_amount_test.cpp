@@ -307,6 +307,39 @@ TEST_F(OcrImageAmountTest, DigitsTheEngineSetsApartAreTwoNumbers) {
     EXPECT_EQ(Read(line).amount, "0.00");
 }
 
+// A bar as like an I or l as a 1, a space before the amount, is no digit
+// of it ("I 25.50" of 14 px): a digit 1 stands in a digit's cell.
+TEST_F(OcrImageAmountTest, ALetterLikeAOneBeforeTheAmountIsNoDigit) {
+    // clang-format off
+    const std::vector<const char*> serifI = {
+        "###       #####   ######        ######     ###",
+        " #       ##   ##  #             #         #   #",
+        " #       #     #  #             #        #     #",
+        " #             #  #####         #####    #     #",
+        " #             #  ##   #        ##   #   #     #",
+        " #            #         #             #  #     #",
+        " #           #          #             #  #     #",
+        " #          #     #     #       #     #  #     #",
+        " #        ##   #  ##   #   ##   ##   #    #   #",
+        "###      #######   ####    ##    ####      ###",
+    };
+    const std::vector<const char*> sansI = {
+        "#        ####    ######       ######     ###",
+        "#       #   ##   #            #         #   #",
+        "#            #   #            #        #     #",
+        "#            #   #####        #####    #     #",
+        "#           ##   #    #       #    #   #     #",
+        "#           #          #            #  #     #",
+        "#          #           #            #  #     #",
+        "#         #            #            #  #     #",
+        "#        #       #    #    #  #    #    #   #",
+        "#       ######    ####     #   ####      ###",
+    };
+    // clang-format on
+    EXPECT_EQ(Read(test::PixelArt(serifI, 1, 7)).amount, "0.00");
+    EXPECT_EQ(Read(test::PixelArt(sansI, 1, 7)).amount, "0.00");
+}
+
 // A bold serif face draws its yuan sign wider than a digit ("¥10.67" in
 // URW Bookman): read surely, it still ends what stands before the amount.
 TEST_F(OcrImageAmountTest, WideYuanSignOfABoldSerifFaceIsNoDigit) {
