@@ -164,8 +164,7 @@ GlyphReading ReadGlyphs(const QImage& text) {
              !(right && EndsInDigit(g, rows, right->Centre2(), pitch2, gap)) &&
              !LargerDigit(glyphs, at, rows)) ||
             rows.Colon(g) || verdict.SureYuanSign() ||
-            (verdict.letterSure && apart &&
-             (!verdict.SureDigit() || LetterBeforeInWord(glyphs, at, rows, pitch2))) ||
+            (apart && LetterEndsLabel(glyphs, at, verdict, rows, pitch2)) ||
             WideYuanSign(g, rows) || LettersRunTogether(g, pitch2, gap);
         if (!label) return none;
         break;

@@ -194,14 +194,16 @@ bool LettersRunTogether(const Glyph& glyph, int pitch2, int gap) {
     return true;
 }
 
-bool LetterBeforeInWord(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows,
-                        int pitch2) {
+bool LetterEndsLabel(const std::vector<Glyph>& glyphs, int at, const Verdict& verdict,
+                     const DigitRows& rows, int pitch2) {
+    if (!verdict.letterSure) return false;
+    if (!verdict.SureDigit()) return true;
     if (pitch2 <= 0 || at < 1) return false;
     const Glyph& before = glyphs[static_cast<std::size_t>(at) - 1];
     const int gap = glyphs[static_cast<std::size_t>(at)].box.left() - before.box.right() - 1;
-    const Verdict verdict = Classify(before);
-    return gap * 5 < pitch2 && !rows.Mark(before.box) && verdict.letterSure &&
-           !verdict.SureDigit() && verdict.character != 'Y';
+    const Verdict letter = Classify(before);
+    return gap * 5 < pitch2 && !rows.Mark(before.box) && letter.letterSure && !letter.SureDigit() &&
+           letter.character != 'Y';
 }
 
 bool LargerDigit(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows) {
@@ -336,13 +338,11 @@ bool EndsLabel(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows,
     const Glyph& g = glyphs[static_cast<std::size_t>(at)];
     const int pitch2 = centres2.size() >= 2 ? centres2[0] - centres2[1] : 0;
     const int gap = glyphs[static_cast<std::size_t>(at) + 1].box.left() - g.box.right() - 1;
-    const Verdict verdict = Classify(g);
     return (rows.LabelSized(g.box) && !Bracket(g.box) &&
             !EndsInDigit(g, rows, centres2.empty() ? 0 : centres2.back(), pitch2, gap) &&
             !LargerDigit(glyphs, at, rows)) ||
            rows.Colon(g) || LettersRunTogether(g, pitch2, gap) ||
-           (verdict.letterSure &&
-            (!verdict.SureDigit() || LetterBeforeInWord(glyphs, at, rows, pitch2)));
+           LetterEndsLabel(glyphs, at, Classify(g), rows, pitch2);
 }
 
 }  // namespace tillora

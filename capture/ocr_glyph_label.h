@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "capture/ocr_digit_rows.h"
+#include "capture/ocr_glyph_verdict.h"
 #include "capture/ocr_glyphs.h"
 
 namespace tillora {
@@ -38,14 +39,14 @@ bool EndsInDigit(const Glyph& glyph, const DigitRows& rows, int first2, int pitc
 // a digit: letters run together ("AL" of a serif or bold face), a label.
 bool LettersRunTogether(const Glyph& glyph, int pitch2, int gap);
 
-// Whether the glyph before the one at `at` stands in the same word (no gap
-// of two fifths of the digits' pitch, `pitch2` twice that, between them)
-// and is surely a letter, not surely a digit, nor most like a yuan sign. A
-// glyph surely a letter that is also surely a digit (l and 1, T and 7)
-// ends a label only so: "Total 25.50", not "TOTAL 11 25.50", "Qty40 12.50"
-// or "¥19.52".
-bool LetterBeforeInWord(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows,
-                        int pitch2);
+// Whether the glyph at `at` (read as `verdict`) is a letter that ends a
+// label: surely a letter, and, if as surely a digit (l and 1, T and 7),
+// with a glyph before it in its word (no gap of two fifths of the digits'
+// pitch, `pitch2` twice that, between them) that is surely a letter, not
+// surely a digit, nor most like a yuan sign: "Total 25.50", not
+// "TOTAL 11 25.50", "Qty40 12.50" or "¥19.52".
+bool LetterEndsLabel(const std::vector<Glyph>& glyphs, int at, const Verdict& verdict,
+                     const DigitRows& rows, int pitch2);
 
 // A glyph (at `at`) taller than the digits that is clearly a digit itself:
 // the end of another number in a larger font ("669.52" before "77.22"), no
