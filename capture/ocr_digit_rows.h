@@ -26,15 +26,17 @@ public:
     bool Minus(const QImage& line, int from, int to) const {
         return MinusSign(line, from, to, top_, bottom_);
     }
+    // A glyph that is a minus sign by its own ink, whatever ink of the
+    // glyph after it shares its columns.
+    bool IsMinus(const Glyph& glyph) const {
+        return !glyph.box.isEmpty() && MinusSign(glyph.image, 0, glyph.image.width() - 1,
+                                                 top_ - glyph.box.top(), bottom_ - glyph.box.top());
+    }
     bool StartsWithMinus(const Glyph& glyph) const {
         for (int x = glyph.box.left() + 1; x <= glyph.box.right(); ++x) {
             const auto [before, rest] = CutGlyph(glyph, x);
             if (rest.box.isEmpty()) break;
-            if (!before.box.isEmpty() &&
-                MinusSign(before.image, 0, before.image.width() - 1, top_ - before.box.top(),
-                          bottom_ - before.box.top())) {
-                return true;
-            }
+            if (IsMinus(before)) return true;
         }
         return false;
     }

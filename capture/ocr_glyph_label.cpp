@@ -329,7 +329,8 @@ bool MinusBeforeSign(const QImage& line, const std::vector<Glyph>& glyphs, int l
     const Verdict verdict = Classify(glyphs[static_cast<std::size_t>(label)]);
     if (!verdict.sure || verdict.character != 'Y') return false;
     const QRect& before = glyphs[static_cast<std::size_t>(label) - 1].box;
-    return rows.Minus(line, before.left(), before.right());
+    return rows.Minus(line, before.left(), before.right()) ||
+           rows.IsMinus(glyphs[static_cast<std::size_t>(label) - 1]);
 }
 
 bool EndsLabel(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows,
