@@ -95,6 +95,12 @@ std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const D
     // Narrower than this, it may be one wide digit, and halves of one glyph
     // can look like two digits ("8" as "11").
     const bool twoDigitsWide = glyph.box.width() >= height;
+    // Digits of a narrow face set without spacing may share a whole stem's
+    // length: a glyph read as no one character is cut through more ink too,
+    // but only into two digits close to their templates (halves of a small
+    // bold "50" come near "54" and "3").
+    const bool stemsShared = twoDigitsWide && !Classify(glyph).sure;
+    const int close = kCloseDistancePerCell * kShapeCells;
     // Touching glyphs meet in a thin joint: a cut through more ink than that
     // would split one glyph's stroke.
     const int joint = std::max(2, height / 3);
@@ -104,8 +110,8 @@ std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const D
     std::optional<std::pair<Glyph, Glyph>> best;
     long long bestScore = LLONG_MAX;
     for (int x = glyph.box.left() + std::max(2, height * 3 / 10); x <= glyph.box.right(); ++x) {
-        const int ink = InkInColumn(glyph, x);
-        if (ink > joint) continue;
+        const bool thick = InkInColumn(glyph, x) > joint;
+        if (thick && !stemsShared) continue;
         auto parts = CutGlyph(glyph, x);
         if (parts.first.box.isEmpty() || parts.second.box.isEmpty()) continue;
         long long score = 0;
@@ -114,12 +120,14 @@ std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const D
             score = 0;
         } else if (whole(parts.second.box)) {
             const Verdict last = Classify(parts.second);
-            if (!last.SureDigit()) continue;
+            if (!last.SureDigit() || (thick && last.distance > close)) continue;
             score = last.distance;
             lastIsDigit = true;
         } else {
             continue;
         }
+        if (thick && !(lastIsDigit && whole(parts.first.box))) continue;
+        if (thick) score += 2LL * INT_MAX;  // a thin joint is likelier
         if (lastIsDigit && rows.Mark(parts.first.box)) {
             // A point touching the digit after it.
         } else if (!twoDigitsWide && lastIsDigit) {
@@ -129,7 +137,7 @@ std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const D
             const Verdict first = Classify(parts.first);
             const bool fits = (IsDigit(first.character) && whole(parts.first.box)) ||
                               (signFirst && first.character == 'Y');
-            if (!first.sure || !fits) continue;
+            if (!first.sure || !fits || (thick && first.distance > close)) continue;
             score += first.distance;
         } else if (lastIsDigit && rows.Spans(parts.first.box) &&
                    parts.first.box.width() * 10 >= height * 8) {

@@ -13,7 +13,91 @@ struct Piece {
     std::vector<QPoint> pixels;
 };
 
-// Connected pieces of ink (eight neighbours), by their leftmost column.
+// The four-neighbour parts of `piece`, each as the indices of its pixels.
+std::vector<std::vector<std::size_t>> SideJoinedParts(const Piece& piece) {
+    const QRect& box = piece.box;
+    std::vector<int> at(static_cast<std::size_t>(box.width()) * box.height(), -1);
+    for (std::size_t i = 0; i < piece.pixels.size(); ++i) {
+        const QPoint p = piece.pixels[i] - box.topLeft();
+        at[static_cast<std::size_t>(p.y()) * box.width() + p.x()] = static_cast<int>(i);
+    }
+    std::vector<std::vector<std::size_t>> parts;
+    std::vector<bool> taken(piece.pixels.size(), false);
+    for (std::size_t first = 0; first < piece.pixels.size(); ++first) {
+        if (taken[first]) continue;
+        std::vector<std::size_t> part;
+        std::vector<std::size_t> todo = {first};
+        taken[first] = true;
+        while (!todo.empty()) {
+            const std::size_t i = todo.back();
+            todo.pop_back();
+            part.push_back(i);
+            const QPoint p = piece.pixels[i] - box.topLeft();
+            for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                const QPoint q = p + step;
+                if (q.x() < 0 || q.y() < 0 || q.x() >= box.width() || q.y() >= box.height()) {
+                    continue;
+                }
+                const int next = at[static_cast<std::size_t>(q.y()) * box.width() + q.x()];
+                if (next < 0 || taken[static_cast<std::size_t>(next)]) continue;
+                taken[static_cast<std::size_t>(next)] = true;
+                todo.push_back(static_cast<std::size_t>(next));
+            }
+        }
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+// Whether `part` of `piece` is a decimal point drawn without smoothing so
+// close to a digit that their pixels touch only at a corner: small, no
+// taller than wide, on the baseline beside the rest's columns, that rest at
+// least three times as tall and its own ink on the baseline near. The tail
+// of a comma hangs below its head; the foot of an A stands a letter's width
+// from the other foot.
+bool CornerDot(const Piece& piece, const std::vector<bool>& inPart) {
+    QRect dot;
+    QRect rest;
+    for (std::size_t i = 0; i < piece.pixels.size(); ++i) {
+        (inPart[i] ? dot : rest) |= QRect(piece.pixels[i], QSize(1, 1));
+    }
+    if (dot.width() > std::max(2, piece.box.height() * 3 / 10) || dot.height() > dot.width() ||
+        dot.width() > 2 * dot.height() || dot.bottom() != piece.box.bottom() ||
+        rest.height() < 3 * dot.height() ||
+        (dot.right() >= rest.left() && dot.left() <= rest.right())) {
+        return false;
+    }
+    int nearest = piece.box.width();
+    for (std::size_t i = 0; i < piece.pixels.size(); ++i) {
+        const QPoint p = piece.pixels[i];
+        if (inPart[i] || p.y() != dot.bottom()) continue;
+        nearest = std::min(nearest, std::max(dot.left() - p.x(), p.x() - dot.right()) - 1);
+    }
+    return nearest <= dot.width();
+}
+
+// The piece, a corner dot taken off as a piece of its own.
+std::vector<Piece> DetachCornerDot(Piece piece) {
+    const auto parts = SideJoinedParts(piece);
+    if (parts.size() < 2) return {std::move(piece)};
+    for (const auto& part : parts) {
+        std::vector<bool> inPart(piece.pixels.size(), false);
+        for (const std::size_t i : part) inPart[i] = true;
+        if (!CornerDot(piece, inPart)) continue;
+        Piece dot;
+        Piece rest;
+        for (std::size_t i = 0; i < piece.pixels.size(); ++i) {
+            Piece& into = inPart[i] ? dot : rest;
+            into.pixels.push_back(piece.pixels[i]);
+            into.box |= QRect(piece.pixels[i], QSize(1, 1));
+        }
+        return {std::move(dot), std::move(rest)};
+    }
+    return {std::move(piece)};
+}
+
+// Connected pieces of ink (eight neighbours, a corner dot apart), by their
+// leftmost column.
 std::vector<Piece> Pieces(const QImage& line) {
     const int width = line.width();
     const int height = line.height();
@@ -44,9 +128,13 @@ std::vector<Piece> Pieces(const QImage& line) {
                     }
                 }
             }
-            pieces.push_back(std::move(piece));
+            for (Piece& part : DetachCornerDot(std::move(piece))) {
+                pieces.push_back(std::move(part));
+            }
         }
     }
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return a.box.left() < b.box.left(); });
     return pieces;
 }
 

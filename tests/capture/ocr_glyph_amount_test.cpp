@@ -323,8 +323,8 @@ struct ArtLine {
     const char* amount;
 };
 
-std::string ReadArt(const std::vector<const char*>& art, int margin) {
-    const OcrText cut = CropOcrText(test::PixelArt(art, 1, margin));
+std::string ReadArt(const std::vector<const char*>& art, int margin, int scale = 1) {
+    const OcrText cut = CropOcrText(test::PixelArt(art, scale, margin));
     EXPECT_FALSE(cut.doubtful) << art[0];
     return ReadGlyphs(cut.image).amount;
 }
@@ -388,6 +388,83 @@ TEST(GlyphAmountTest, WordsBeforeTheNumber) {
     };
     // clang-format on
     for (const auto& c : cases) EXPECT_EQ(ReadArt(c.art, 6), c.amount);
+}
+
+// Text drawn without smoothing, as small bitmap faces show it (here with
+// their pixels doubled): a point touching a digit only at a corner is a
+// point of its own, but a comma's tail and a letter's foot stay theirs;
+// digits of a narrow face that share a stem are cut apart, but neither a
+// yuan sign read surely nor glyphs too small to tell by halves.
+TEST(GlyphAmountTest, HardEdgedGlyphsThatTouch) {
+    // clang-format off
+    const ArtLine doubled[] = {
+        {{"  #    #     ##   ##",
+          " ##   ##    #  # #  #",
+          " ##   ##    #  # #  #",
+          "# #  # #    #  # #  #",
+          "#### ####    ### #  #",
+          "  #    #    #  # #  #",
+          "  #    #   # ##   ##"}, "44.90"},
+        {{" ###  ###     ###  ###",
+          " #  # #  #    #  # #  #",
+          " #  ##   #   #   ##   #",
+          " #  #    #   #   ##   #",
+          " ###   ##     #  ##   #",
+          " #  #    #    #####   #",
+          "#   ##   #       ##   #",
+          " #  # #  #    # #  #  #",
+          " ###  ###  #  ###  ###"}, "83.90"},
+        {{"       ###      ###   ###   ###        #   ###",
+          "##  #   ##      #  #  #  #  #  #      ##  #  ##",
+          " # ##   ##      #  #  #  # ##  #      ##      #",
+          " ###    ##      ###   ###  ##  #     # #     ##",
+          "#####   ##      # ##  # ## ##  #    ## #     #",
+          "  #     ##     #   # #   # ##  #    #####   #",
+          "#####   ##   # ##  # ##  #  #  #  #    #   ##",
+          "  #    ####  #  ###   ###   ###   #    #  #####",
+          "             #",
+          "            #"}, "1880.42"},
+    };
+    const ArtLine sharp[] = {
+        {{"#######  ###  #######   #     #             ###    ###    ###           ###   #####",
+          "   #    #   #    #     # #    #            #   #  #   #  #   #         #   #      #",
+          "   #    #   #    #     # #    #                #  #   #      #         #         #",
+          "   #    #   #    #     # #    #               #   # # #     #          ####     #",
+          "   #    #   #    #    #   #   #              #    #   #    #           #   #    #",
+          "   #    #   #    #    #####   #             #     #   #   #            #   #   #",
+          "   #    #   #    #    #   #   #            #      #   #  #        #    #   #   #",
+          "   #     ###     #   #     #  ####         #####   ###   #####    #     ###    #"}, "202.67"},
+        {{"     ##       ##    ##       ###   ###  ###       ##                 #",
+          "    ####       ##   ##        ##   ##   ###      ###   #####       #####   #####",
+          "  ###  ###      #   ##        ### ###   ###      ###   #####      #######  #####",
+          "####     ###  ###########     ### ###    ##     ####      ##      ###  ##     ##",
+          " #########    ###########     #######    ##    #####    ####      ### ###   ####",
+          "               ##   ##          ###      ##    ## ##    #####      ######   #####",
+          "  ########     ##   ##        #######    ##   ### ### ##  ###      #####  ##  ###",
+          "  #      #     ##   ##        #######    ##   ####### ### ###       ###   ### ###",
+          "  #      #     ###  ##          ###      ##   #######  #####   ##   ###    #####",
+          "  ########     ##   ##          ###      ##       ##    ###    ##  ###      ###",
+          "  #      #          ##"}, "143.93"},
+        // Bold 7 px digits run together, whose halves come near other
+        // digits ("50" as "543"; "B" as "13").
+        {{"#####  ####       ####  #####",
+          "##    ##  ##     ##  ## ##",
+          "##### ##  ##     ##  ## #####",
+          "    ####  ##     ##  ##     ##",
+          "    ####  ##     ##  ##     ##",
+          "    ####  ## ##  ##  ##     ##",
+          "#####  ####  ##   ####  #####"}, "0.00"},
+        {{"#######    #####   ####       ####  #####",
+          " ##   ##   #   ## ##  ##     ##  ## #   ##",
+          " ##   ##       ## ##  ##     ##  ##     ##",
+          " #####       ##   ##  ##     ##  ##   ##",
+          " ##   ##       ## ##  ##     ##  ##     ##",
+          " ##   ##   #   ## ##  ## ##  ##  ## #   ##",
+          "#######    #####   ####  ##   ####  #####"}, "0.00"},
+    };
+    // clang-format on
+    for (const auto& c : doubled) EXPECT_EQ(ReadArt(c.art, 8, 2), c.amount) << c.amount;
+    for (const auto& c : sharp) EXPECT_EQ(ReadArt(c.art, 6), c.amount) << c.amount;
 }
 
 // Pieces of ink that lie over one another make one glyph; glyphs whose
