@@ -175,6 +175,32 @@ Glyph Tight(const QImage& image, const QPoint& origin, int pieces) {
     return {box.translated(origin), image.copy(box), pieces};
 }
 
+// A speck of smoothing high on the line, left apart from the glyph whose
+// columns it touches (the flag of a serif 1), is part of that glyph: no
+// point, comma or minus stands that high.
+void AttachSpecks(std::vector<std::vector<const Piece*>>& groups, std::vector<QRect>& boxes,
+                  int lineHeight) {
+    const int speck = std::max(2, lineHeight / 12);
+    for (std::size_t i = 0; i < groups.size();) {
+        const QRect& box = boxes[i];
+        const bool isSpeck = groups[i].size() == 1 && box.width() <= speck &&
+                             box.height() <= speck && box.bottom() * 3 < lineHeight;
+        const auto touched = std::find_if(boxes.begin(), boxes.end(), [&](const QRect& other) {
+            return &other != &box && other.height() > 2 * speck &&
+                   other.left() <= box.right() + 2 && box.left() <= other.right() + 2;
+        });
+        if (!isSpeck || touched == boxes.end()) {
+            ++i;
+            continue;
+        }
+        const auto into = static_cast<std::size_t>(touched - boxes.begin());
+        groups[into].push_back(groups[i].front());
+        boxes[into] |= box;
+        groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(i));
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
 }  // namespace
 
 std::vector<Glyph> SplitIntoGlyphs(const QImage& line) {
@@ -194,6 +220,7 @@ std::vector<Glyph> SplitIntoGlyphs(const QImage& line) {
             *over |= piece.box;
         }
     }
+    AttachSpecks(groups, boxes, grey.height());
     std::vector<Glyph> glyphs;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         glyphs.push_back(

@@ -467,6 +467,27 @@ TEST(GlyphAmountTest, HardEdgedGlyphsThatTouch) {
     for (const auto& c : sharp) EXPECT_EQ(ReadArt(c.art, 6), c.amount) << c.amount;
 }
 
+// Smoothing may leave a speck of a serif 1's flag apart from its stem; high
+// on the line, it is part of the 1, not a glyph of its own.
+TEST(GlyphAmountTest, SpecksHighBesideAGlyphArePartOfIt) {
+    // clang-format off
+    const std::vector<const char*> art = {
+        "                                #                                         ##",
+        "##########                     ##              #    #####        ####    #  ##",
+        "#   ##   #         #            #           # ##    #   ##      #   ##  #    #",
+        "#   ##            ##            #             ##        ##          ##  #    #",
+        "    ##     ###    ##    ###     #   ##        ##        ##          #   #    #",
+        "    ##   ##   #   #### #  ##    #   ##        ##        #         ###  ##    #",
+        "    ##   #    ##  ##       #    #             ##       ##           ## ##    #",
+        "    ##   #     #  ##     ####   #             ##       #             # ##    #",
+        "    ##  ##     #  ##   ##  ##   #             ##      #              #  #    #",
+        "    ##   #     #  ##   #   ##   #             ##     #         #     #  #    #",
+        "    ##   ##   #    #  ##  ###   #   ##        ##    ######  ##  #   #   ##  #",
+        "    ###   ####     ### ### ## ####  ##       ##### ######## ##  ####     ###"};
+    // clang-format on
+    EXPECT_EQ(ReadArt(art, 6), "12.30");
+}
+
 // Pieces of ink that lie over one another make one glyph; glyphs whose
 // columns overlap keep their own ink.
 TEST(GlyphAmountTest, GlyphsAreTheirOwnInk) {
