@@ -32,6 +32,13 @@ public:
         return !glyph.box.isEmpty() && MinusSign(glyph.image, 0, glyph.image.width() - 1,
                                                  top_ - glyph.box.top(), bottom_ - glyph.box.top());
     }
+    // A glyph that ends in a minus sign: a colon run into it at a corner.
+    bool EndsWithMinus(const Glyph& glyph) const {
+        for (int x = glyph.box.left() + 1; x <= glyph.box.right(); ++x) {
+            if (IsMinus(CutGlyph(glyph, x).second)) return true;
+        }
+        return false;
+    }
     bool StartsWithMinus(const Glyph& glyph) const {
         for (int x = glyph.box.left() + 1; x <= glyph.box.right(); ++x) {
             const auto [before, rest] = CutGlyph(glyph, x);

@@ -336,9 +336,9 @@ bool MinusBeforeSign(const QImage& line, const std::vector<Glyph>& glyphs, int l
     if (label < 1) return false;
     const Verdict verdict = Classify(glyphs[static_cast<std::size_t>(label)]);
     if (!verdict.sure || verdict.character != 'Y') return false;
-    const QRect& before = glyphs[static_cast<std::size_t>(label) - 1].box;
-    return rows.Minus(line, before.left(), before.right()) ||
-           rows.IsMinus(glyphs[static_cast<std::size_t>(label) - 1]);
+    const Glyph& before = glyphs[static_cast<std::size_t>(label) - 1];
+    return rows.Minus(line, before.box.left(), before.box.right()) || rows.IsMinus(before) ||
+           (!rows.LabelSized(before.box) && rows.EndsWithMinus(before));
 }
 
 bool EndsLabel(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows,

@@ -132,8 +132,10 @@ TEST(GlyphAmountTest, RefusesLinesWithoutOneClearAmount) {
         {"DejaVu Sans", 20, true, 0, "12.50Y"},
         {"DejaVu Sans", 20, true, 0, "-¥5.36"},
         {"DejaVu Sans", 20, true, 0, "合计 -¥128.00"},
-        // The yuan sign's arm reaches over the minus's last column.
+        // The yuan sign's arm reaches over the minus's last column; the
+        // colon's dots meet the minus at its corners.
         {"WenQuanYi Micro Hei", 36, false, -1, "合计:-¥47.84"},
+        {"Nimbus Sans", 14, false, -1, "合计:-¥47.84"},
         {"Liberation Mono", 28, true, 0, "3件 1792.86"},
         {"Liberation Sans", 16, true, 0, "Total: 1盒 2756.32"},
         {"DejaVu Serif", 28, false, -1, "小计:5瓶 599.46"},
