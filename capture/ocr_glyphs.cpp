@@ -1,6 +1,7 @@
 #include "capture/ocr_glyphs.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "capture/ocr_ink.h"
@@ -13,83 +14,81 @@ struct Piece {
     std::vector<QPoint> pixels;
 };
 
-// The four-neighbour parts of `piece`, each as the indices of its pixels.
-std::vector<std::vector<std::size_t>> SideJoinedParts(const Piece& piece) {
-    const QRect& box = piece.box;
-    std::vector<int> at(static_cast<std::size_t>(box.width()) * box.height(), -1);
-    for (std::size_t i = 0; i < piece.pixels.size(); ++i) {
-        const QPoint p = piece.pixels[i] - box.topLeft();
-        at[static_cast<std::size_t>(p.y()) * box.width() + p.x()] = static_cast<int>(i);
-    }
-    std::vector<std::vector<std::size_t>> parts;
-    std::vector<bool> taken(piece.pixels.size(), false);
-    for (std::size_t first = 0; first < piece.pixels.size(); ++first) {
-        if (taken[first]) continue;
-        std::vector<std::size_t> part;
-        std::vector<std::size_t> todo = {first};
-        taken[first] = true;
-        while (!todo.empty()) {
-            const std::size_t i = todo.back();
-            todo.pop_back();
-            part.push_back(i);
-            const QPoint p = piece.pixels[i] - box.topLeft();
-            for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-                const QPoint q = p + step;
-                if (q.x() < 0 || q.y() < 0 || q.x() >= box.width() || q.y() >= box.height()) {
-                    continue;
-                }
-                const int next = at[static_cast<std::size_t>(q.y()) * box.width() + q.x()];
-                if (next < 0 || taken[static_cast<std::size_t>(next)]) continue;
-                taken[static_cast<std::size_t>(next)] = true;
-                todo.push_back(static_cast<std::size_t>(next));
+// The line's ink joined side by side (four neighbours) to `seed`, or
+// nothing when it holds more than `most` pixels.
+std::vector<QPoint> SideJoinedPart(const QImage& line, QPoint seed, std::size_t most) {
+    std::vector<QPoint> part = {seed};
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            const QPoint q = part[i] + step;
+            if (q.x() < 0 || q.y() < 0 || q.x() >= line.width() || q.y() >= line.height() ||
+                !IsInk(line.constScanLine(q.y())[q.x()], kInk) ||
+                std::find(part.begin(), part.end(), q) != part.end()) {
+                continue;
             }
+            if (part.size() == most) return {};
+            part.push_back(q);
         }
-        parts.push_back(std::move(part));
     }
-    return parts;
+    return part;
 }
 
 // Whether `part` of `piece` is a decimal point drawn without smoothing so
 // close to a digit that their pixels touch only at a corner: small, no
-// taller than wide, on the baseline beside the rest's columns, that rest at
-// least three times as tall and its own ink on the baseline near. The tail
-// of a comma hangs below its head; the foot of an A stands a letter's width
-// from the other foot.
-bool CornerDot(const Piece& piece, const std::vector<bool>& inPart) {
+// taller than wide, on the baseline wholly beside the rest's columns, that
+// rest at least three times as tall and its own ink on the baseline near.
+// The tail of a comma hangs below its head; the foot of an A stands a
+// letter's width from the other foot.
+bool CornerDot(const Piece& piece, const std::vector<QPoint>& part) {
     QRect dot;
-    QRect rest;
-    for (std::size_t i = 0; i < piece.pixels.size(); ++i) {
-        (inPart[i] ? dot : rest) |= QRect(piece.pixels[i], QSize(1, 1));
-    }
+    for (const QPoint& p : part) dot |= QRect(p, QSize(1, 1));
     if (dot.width() > std::max(2, piece.box.height() * 3 / 10) || dot.height() > dot.width() ||
-        dot.width() > 2 * dot.height() || dot.bottom() != piece.box.bottom() ||
-        rest.height() < 3 * dot.height() ||
-        (dot.right() >= rest.left() && dot.left() <= rest.right())) {
+        dot.width() > 2 * dot.height() || dot.bottom() != piece.box.bottom()) {
         return false;
     }
+    QRect rest;
+    std::size_t inColumns = 0;
     int nearest = piece.box.width();
-    for (std::size_t i = 0; i < piece.pixels.size(); ++i) {
-        const QPoint p = piece.pixels[i];
-        if (inPart[i] || p.y() != dot.bottom()) continue;
-        nearest = std::min(nearest, std::max(dot.left() - p.x(), p.x() - dot.right()) - 1);
+    for (const QPoint& p : piece.pixels) {
+        if (p.x() >= dot.left() && p.x() <= dot.right()) {
+            ++inColumns;
+            continue;
+        }
+        rest |= QRect(p, QSize(1, 1));
+        if (p.y() == dot.bottom()) {
+            nearest = std::min(nearest, std::max(dot.left() - p.x(), p.x() - dot.right()) - 1);
+        }
     }
-    return nearest <= dot.width();
+    return inColumns == part.size() && rest.height() >= 3 * dot.height() &&
+           (dot.right() < rest.left() || dot.left() > rest.right()) && nearest <= dot.width();
 }
 
-// The piece, a corner dot taken off as a piece of its own.
-std::vector<Piece> DetachCornerDot(Piece piece) {
-    const auto parts = SideJoinedParts(piece);
-    if (parts.size() < 2) return {std::move(piece)};
-    for (const auto& part : parts) {
-        std::vector<bool> inPart(piece.pixels.size(), false);
-        for (const std::size_t i : part) inPart[i] = true;
-        if (!CornerDot(piece, inPart)) continue;
-        Piece dot;
+// The piece, a corner dot taken off as a piece of its own. Wholly beside
+// the rest on the baseline, such a dot holds the baseline's leftmost or
+// rightmost pixel.
+std::vector<Piece> DetachCornerDot(const QImage& line, Piece piece) {
+    const int bottom = piece.box.bottom();
+    const int most = std::max(2, piece.box.height() * 3 / 10);
+    std::optional<QPoint> leftmost;
+    std::optional<QPoint> rightmost;
+    for (const QPoint& p : piece.pixels) {
+        if (p.y() != bottom) continue;
+        if (!leftmost || p.x() < leftmost->x()) leftmost = p;
+        if (!rightmost || p.x() > rightmost->x()) rightmost = p;
+    }
+    for (const auto& seed : {leftmost, rightmost}) {
+        if (!seed) continue;
+        const std::vector<QPoint> part =
+            SideJoinedPart(line, *seed, static_cast<std::size_t>(most) * most);
+        if (part.empty() || !CornerDot(piece, part)) continue;
+        QRect dotBox;
+        for (const QPoint& p : part) dotBox |= QRect(p, QSize(1, 1));
+        Piece dot{dotBox, part};
         Piece rest;
-        for (std::size_t i = 0; i < piece.pixels.size(); ++i) {
-            Piece& into = inPart[i] ? dot : rest;
-            into.pixels.push_back(piece.pixels[i]);
-            into.box |= QRect(piece.pixels[i], QSize(1, 1));
+        for (const QPoint& p : piece.pixels) {
+            if (p.x() >= dotBox.left() && p.x() <= dotBox.right()) continue;
+            rest.pixels.push_back(p);
+            rest.box |= QRect(p, QSize(1, 1));
         }
         return {std::move(dot), std::move(rest)};
     }
@@ -128,7 +127,7 @@ std::vector<Piece> Pieces(const QImage& line) {
                     }
                 }
             }
-            for (Piece& part : DetachCornerDot(std::move(piece))) {
+            for (Piece& part : DetachCornerDot(line, std::move(piece))) {
                 pieces.push_back(std::move(part));
             }
         }
