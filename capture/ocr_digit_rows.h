@@ -26,15 +26,16 @@ public:
     bool Minus(const QImage& line, int from, int to) const {
         return MinusSign(line, from, to, top_, bottom_);
     }
-    // A glyph that is a minus sign by its own ink, whatever ink of the
-    // glyph after it shares its columns.
+    // A glyph that is a minus sign by its own ink.
     bool IsMinus(const Glyph& glyph) const {
         return !glyph.box.isEmpty() && MinusSign(glyph.image, 0, glyph.image.width() - 1,
                                                  top_ - glyph.box.top(), bottom_ - glyph.box.top());
     }
-    // A glyph that ends in a minus sign: a colon run into it at a corner.
+    // A glyph that is a minus sign by its own ink (whatever ink of the
+    // glyph after it shares its columns), or ends in one: a colon run into
+    // it at a corner.
     bool EndsWithMinus(const Glyph& glyph) const {
-        for (int x = glyph.box.left() + 1; x <= glyph.box.right(); ++x) {
+        for (int x = glyph.box.left(); x <= glyph.box.right(); ++x) {
             if (IsMinus(CutGlyph(glyph, x).second)) return true;
         }
         return false;

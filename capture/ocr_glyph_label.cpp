@@ -84,6 +84,13 @@ bool MiddleStroke(const std::vector<Glyph>& glyphs, int at) {
            stroke(right, right.left() - bar.right() - 1);
 }
 
+// Glyphs `gap` empty columns apart stand in one word: less than two fifths
+// of the digits' pitch (`pitch2`, twice that), more than digits leave
+// between them.
+bool InOneWord(int gap, int pitch2) {
+    return gap * 5 < pitch2;
+}
+
 }  // namespace
 
 std::optional<std::pair<Glyph, Glyph>> PeelLastGlyph(const Glyph& glyph, const DigitRows& rows,
@@ -184,8 +191,7 @@ bool EndsInDigit(const Glyph& glyph, const DigitRows& rows, int first2, int pitc
 }
 
 bool LettersRunTogether(const Glyph& glyph, int pitch2, int gap) {
-    // Two fifths of a pitch: more than digits leave between them.
-    if (pitch2 <= 0 || gap * 5 < pitch2) return false;
+    if (pitch2 <= 0 || InOneWord(gap, pitch2)) return false;
     const int width = glyph.box.width();
     const int pieces = (4 * width + pitch2) / (2 * pitch2);
     if (pieces < 2) return false;
@@ -210,8 +216,8 @@ bool LetterEndsLabel(const std::vector<Glyph>& glyphs, int at, const Verdict& ve
     const Glyph& before = glyphs[static_cast<std::size_t>(at) - 1];
     const int gap = glyphs[static_cast<std::size_t>(at)].box.left() - before.box.right() - 1;
     const Verdict letter = Classify(before);
-    return gap * 5 < pitch2 && !rows.Mark(before.box) && letter.letterSure && !letter.SureDigit() &&
-           letter.character != 'Y';
+    return InOneWord(gap, pitch2) && !rows.Mark(before.box) && letter.letterSure &&
+           !letter.SureDigit() && letter.character != 'Y';
 }
 
 bool LargerDigit(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows) {
@@ -337,7 +343,7 @@ bool MinusBeforeSign(const QImage& line, const std::vector<Glyph>& glyphs, int l
     const Verdict verdict = Classify(glyphs[static_cast<std::size_t>(label)]);
     if (!verdict.sure || verdict.character != 'Y') return false;
     const Glyph& before = glyphs[static_cast<std::size_t>(label) - 1];
-    return rows.Minus(line, before.box.left(), before.box.right()) || rows.IsMinus(before) ||
+    return rows.Minus(line, before.box.left(), before.box.right()) ||
            (!rows.LabelSized(before.box) && rows.EndsWithMinus(before));
 }
 
