@@ -581,6 +581,41 @@ TEST_F(OcrImageAmountTest, FirstDigitCutByTheLeftEdgeIsDoubtful) {
     }
 }
 
+// The left edge in the blank between a first digit and its thousands
+// comma: the comma left first tells of a digit cut away ("1,986.96" read
+// 986.96).
+TEST_F(OcrImageAmountTest, CommaLeftOfACutAwayDigitGivesNoAmount) {
+    for (const int pixels : {24, 32, 40}) {
+        for (const bool smooth : {false, true}) {
+            QFont font("Nimbus Sans");
+            font.setPixelSize(pixels);
+            if (!smooth) font.setStyleStrategy(QFont::NoAntialias);
+            const QFontMetrics metrics(font);
+            const QString text = QStringLiteral("1,986.96");
+            QImage line(metrics.horizontalAdvance(text) + 16, metrics.height() + 8,
+                        QImage::Format_RGB32);
+            line.fill(Qt::white);
+            QPainter painter(&line);
+            painter.setRenderHint(QPainter::TextAntialiasing, smooth);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(8, 4 + metrics.ascent(), text);
+            painter.end();
+            const auto inked = [&](int x) {
+                for (int y = 0; y < line.height(); ++y) {
+                    if (qGray(line.pixel(x, y)) < 200) return true;
+                }
+                return false;
+            };
+            int blank = 0;
+            while (!inked(blank)) ++blank;
+            while (inked(blank)) ++blank;
+            const QImage region = line.copy(blank, 0, line.width() - blank, line.height());
+            EXPECT_EQ(Read(region).amount, "0.00") << pixels << "px smooth " << smooth;
+        }
+    }
+}
+
 // A negative amount is none to charge, however faint, bold or close its
 // minus, or in brackets.
 TEST_F(OcrImageAmountTest, NegativeAmountGivesNoAmount) {
