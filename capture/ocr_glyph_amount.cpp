@@ -79,6 +79,17 @@ bool WideYuanSign(const Glyph& glyph, const DigitRows& rows) {
     return verdict.SureYuanSign();
 }
 
+// Two touching digits cut apart, right to left, when both are read surely;
+// nothing otherwise.
+std::string SureDigitPair(const Glyph& glyph, const DigitRows& rows) {
+    const auto parts = PeelLastGlyph(glyph, rows);
+    if (!parts) return {};
+    const Verdict first = Classify(parts->first);
+    const Verdict last = Classify(parts->second);
+    if (!first.SureDigit() || !last.SureDigit()) return {};
+    return {last.character, first.character};
+}
+
 }  // namespace
 
 GlyphReading ReadGlyphs(const QImage& text) {
@@ -221,10 +232,13 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
     // sign or whatever else stands before them.
     int digitGlyphs = 0;
     bool runTogether = false;  // glyphs whose ink touches
-    bool looseDigit = false;   // a digit only loosely like its templates
-    std::string sureDigits;    // right to left, '?' where not sure
-    bool wordGap = false;      // digits side by side farther apart than the decimals
-    bool markAfter = false;    // a point or comma stands after this glyph
+    // Right to left, the digits up to the first glyphs run together and
+    // those two, when they cut into digits read surely.
+    std::string rightDigits;
+    bool looseDigit = false;  // a digit only loosely like its templates
+    std::string sureDigits;   // right to left, '?' where not sure
+    bool wordGap = false;     // digits side by side farther apart than the decimals
+    bool markAfter = false;   // a point or comma stands after this glyph
     std::vector<int> centres2;
     int at = static_cast<int>(glyphs.size()) - 1;
     for (; at >= 0; --at) {
@@ -248,6 +262,7 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
                 LettersRunTogether(g, pitch2, glyphs[next].box.left() - g.box.right() - 1)) {
                 break;
             }
+            if (!runTogether) rightDigits = sureDigits + SureDigitPair(g, rows);
             runTogether = true;
             if (pitch2 <= 0 || g.box.width() * 4 < pitch2 * 3) {
                 ++digitGlyphs;
@@ -296,13 +311,15 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
     // ("2 9.95"), or a sign read as a digit ("7个335.52" as 74335.52).
     if (read < digitGlyphs || (!whole && wordGap)) return false;
     // Where each glyph holds one digit, a glyph read surely as another digit
-    // than the engine's is a disagreement ("3.39" of 9 px read "3.29").
-    if (!runTogether && read == digitGlyphs) {
-        std::string engineDigits;
-        std::copy_if(digitsRead.rbegin(), digitsRead.rend(), std::back_inserter(engineDigits),
-                     IsDigit);
-        for (std::size_t i = 0; i < engineDigits.size(); ++i) {
-            if (sureDigits[i] != '?' && sureDigits[i] != engineDigits[i]) return false;
+    // than the engine's is a disagreement ("3.39" of 9 px read "3.29"); where
+    // some ran together, so is one right of them or in the first of them
+    // ("93.53" of 8 px read 98.58).
+    std::string engineDigits;
+    std::copy_if(digitsRead.rbegin(), digitsRead.rend(), std::back_inserter(engineDigits), IsDigit);
+    const std::string& judged = runTogether ? rightDigits : sureDigits;
+    if (runTogether || read == digitGlyphs) {
+        for (std::size_t i = 0; i < std::min(judged.size(), engineDigits.size()); ++i) {
+            if (judged[i] != '?' && judged[i] != engineDigits[i]) return false;
         }
     }
     // A whole number must surely be one: a glyph for each digit, no

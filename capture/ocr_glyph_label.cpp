@@ -21,6 +21,19 @@ int InkInColumn(const Glyph& glyph, int x) {
     return ink;
 }
 
+// No row holds ink in both column x - 1 and column x of the glyph: what
+// stands either side touches only at a corner, set apart as far as a
+// hard-edged face sets its characters.
+bool CornerJoint(const Glyph& glyph, int x) {
+    const int column = x - glyph.box.left();
+    if (column < 1 || column >= glyph.image.width()) return false;
+    for (int y = 0; y < glyph.image.height(); ++y) {
+        const uchar* row = glyph.image.constScanLine(y);
+        if (IsInk(row[column - 1], kInk) && IsInk(row[column], kInk)) return false;
+    }
+    return true;
+}
+
 // A glyph taller than the digits that begins with a digit clearly read,
 // cut off where the ink is thin: a count run into the Chinese unit after it
 // ("7个" set tight), no label.
@@ -177,8 +190,10 @@ bool EndsInDigit(const Glyph& glyph, const DigitRows& rows, int first2, int pitc
         if (last.box.isEmpty() || before.box.isEmpty() || !rows.DigitSized(last.box)) continue;
         // Set apart, only a yuan sign is run into a digit so: on the
         // digits' line, where the part of a Chinese character reaches
-        // above it.
-        if (!tight && (!rows.SignSized(before.box) || Classify(before).character != 'Y')) {
+        // above it. Or a colon's dot, at a corner only ("额:7" of a bold
+        // serif face with its pixels doubled).
+        if (!tight && !CornerJoint(glyph, x) &&
+            (!rows.SignSized(before.box) || Classify(before).character != 'Y')) {
             continue;
         }
         // The ink of a serifed or flagged 1 sits left in its cell.
@@ -238,18 +253,25 @@ bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& 
     const auto box = [&](int at) -> const QRect& {
         return glyphs[static_cast<std::size_t>(at)].box;
     };
-    // A point with two digits of one size after it, on the point's line.
+    // A point with two digits of one size after it, on the point's line,
+    // or with one glyph two digits wide: the decimals of small bold text
+    // run together ("8517.18" before "找零:5059.52").
     const auto decimals = [&](int at) {
         const QRect& point = box(at);
         const QRect& tenths = box(at + 1);
         const QRect& hundredths = box(at + 2);
         const int height = tenths.height();
         const int tolerance = std::max(1, height / 8);
-        return (rows.DigitSized(tenths) || rows.OtherDigitSized(tenths)) &&
-               std::abs(hundredths.height() - height) <= tolerance &&
-               std::abs(hundredths.bottom() - tenths.bottom()) <= tolerance &&
-               std::abs(point.bottom() - tenths.bottom()) <= tolerance &&
-               point.height() * 10 <= height * 3 && point.width() * 10 <= height * 4;
+        if (std::abs(point.bottom() - tenths.bottom()) > tolerance ||
+            point.height() * 100 > height * 35 || point.width() * 10 > height * 4) {
+            return false;
+        }
+        const bool twoRunTogether =
+            rows.OtherDigitSized(QRect(tenths.topLeft(), QSize(tenths.width() / 2, height))) &&
+            tenths.width() * 10 >= height * 11;
+        return twoRunTogether || ((rows.DigitSized(tenths) || rows.OtherDigitSized(tenths)) &&
+                                  std::abs(hundredths.height() - height) <= tolerance &&
+                                  std::abs(hundredths.bottom() - tenths.bottom()) <= tolerance);
     };
     // A 0 or 1 between a sure letter and a sure letter or the label's
     // colon, no word gap apart, is the O or l of a word ("TOTAL", "Total:"

@@ -221,7 +221,7 @@ TEST(GlyphAmountTest, EngineAmountMustFitTheGlyphs) {
 
 // Digits run together count as many as the decimals' pitch fits in their
 // width: "66.69" of 7 px is no 6.69. A yuan sign run into the first digit
-// is no digit.
+// is no digit. Two that cut apart into digits read surely are those digits.
 TEST(GlyphAmountTest, DigitsRunTogetherCountAsTheirWidthHolds) {
     // clang-format off
     const QImage sixtySix = CropOcrText(test::PixelArt({
@@ -243,10 +243,24 @@ TEST(GlyphAmountTest, DigitsRunTogetherCountAsTheirWidthHolds) {
         "  #   ##  # ###  ###   ##  # ###  ###",
         "          #",
     }, 2, 8)).image;
+    const QImage ninetyThree = CropOcrText(test::PixelArt({
+        " ###  ###      #### ###",
+        "## #### ##     ### ## ##",
+        "## #### ##     #   ## ##",
+        "## #### ##     ###  # ##",
+        " ########     #  ## ###",
+        " # ## # ##    ## ## # ##",
+        "## #### ## ## ## #### ##",
+        " ###  ####  #  ###  ####",
+    }, 1, 8)).image;
     // clang-format on
     EXPECT_FALSE(GlyphsBearOut(sixtySix, "6.69", false));
     EXPECT_TRUE(GlyphsBearOut(sixtySix, "66.69", false));
     EXPECT_TRUE(GlyphsBearOut(yuanRunIn, "6536.35", false));
+    // The last two cut apart at their joint are read surely: the engine's
+    // other digits there are a disagreement.
+    EXPECT_FALSE(GlyphsBearOut(ninetyThree, "98.58", false));
+    EXPECT_TRUE(GlyphsBearOut(ninetyThree, "93.53", false));
 }
 
 // Leading digits drawn a little taller than the rest, on the same line, are
@@ -452,6 +466,17 @@ TEST(GlyphAmountTest, HardEdgedGlyphsThatTouch) {
           " ##   ##       ## ##  ##     ##  ##     ##",
           " ##   ##   #   ## ##  ## ##  ##  ## #   ##",
           "#######    #####   ####  ##   ####  #####"}, "0.00"},
+        // A colon's dot meets the label before it and, at a corner only,
+        // the first digit: "应收金额:716.32" cut is not read 16.32.
+        {{"  # #       #      #",
+          "# # #      ###    ########",
+          "# # #### ###  ##  ## #####  ####   #    ##    ##   ##",
+          "# ### #  ###### # ### ## #  #  #  ##   #        # #  #",
+          "# ### #     #     ### ## ###  #    #  ####     #     #",
+          "# # ###  #######  #  ### #    #    #  ## #      #   #",
+          "###  #    # # ##  ### ####   #     #  ## #   #  #  #",
+          "  # # #   ### #   ### ### ## #     #   ### #####  ####",
+          "  ##   # ######## # # #  #"}, "0.00"},
     };
     // A yuan sign read surely is never cut into a sign and a 1 ("1143.93");
     // whether it is read surely depends on the templates the system's fonts
@@ -493,6 +518,50 @@ TEST(GlyphAmountTest, SpecksHighBesideAGlyphArePartOfIt) {
         "    ###   ####     ### ### ## ####  ##       ##### ######## ##  ####     ###"};
     // clang-format on
     EXPECT_EQ(ReadArt(art, 6), "12.30");
+}
+
+// A number in another size before the label is a second number: its
+// decimals run together in small bold text ("8517.18 找零:5059.52"), or
+// its point a third as tall as its digits ("9.61 实收:30989.67").
+TEST(GlyphAmountTest, NumberInAnotherSizeBeforeTheLabel) {
+    // clang-format off
+    const std::vector<const char*> smallFirst = {
+        "                                                      ###    #####      ###############",
+        "                                                      ###    ######     ###############",
+        "                                                    ######   #######   #################",
+        "                                                    #######  ### ###   #################        ########    ####    ########   #####         ########    #####",
+        "                                                    #################  #################        ########   ######   ########  #######        ########  ########",
+        "                                                      ### ##########   #################   ##   ###       ###  ###  ###       ###  ###       ###       ###  ###",
+        "                                                      ### ######  ##     #############     ##   ###       ###  ###  ###      ###   ###       ###       ###  ###",
+        " ####   #####   ###  ######      ###   ####           #####   ## ###     ############      ##   #######   ##    ##  #######   ##   ###       #######        ###",
+        " ## ##  ##     ####      ##     ####   ## ##         ######   #####        ########             ########  ##    ##  ########  ###  ####      ########      ###",
+        "##  ##  #      # ##      ##     # ##  ##  ##        ######    #####      #############          ###  ###  ##    ##  ###  ###  ########       ###  ###     ####",
+        " ## ##  ####     ##     ##        ##   ## ##        #####     ####     #################              ### ##    ##        ###  #######             ###   ###",
+        " ####  ### ##    ##     ##        ##   ####           ###     ###      ################               ### ###  ###        ###      ###             ###  ###",
+        " ## ##     ##    ##    ##         ##   ## ##          ###   ###### ##     ##########       ##   ###  ###  ###  ###  ###  ###  ###  ###  ###  ###  ###  ###",
+        "##  ##     ##    ##    ##         ##  ##  ##          ###  ##########       #######        ##   ########   ######   ########  #######   ###  ######## #########",
+        "### ## ##  ##    ##    ##    ##   ##  ### ##        ##### ####  #####       ######         ##    ######     ####     ######    #####    ###   ######  #########",
+        " ####   ####   ######  ##    ## ###### ####         ##### ##     ###          #####",
+        "                                                     ###          #              #"};
+    const std::vector<const char*> largeFirst = {
+        "  ######               #######    ######",
+        " ########             ########    ######",
+        "####  ####           ####    #    ## ###",
+        "###    ###           ###             ###",
+        "###    ###          ########         ###                   ##       #  #  #",
+        "####  ####          #########        ###               ##########   #  # ##           #####    ####    ####    #####   ####          ####  ######",
+        "##########          ##########       ###               # #   #  #   #  # ######       ######  ######  ######  ######  ######        #####  ######",
+        " #########          ####   ###       ###               # ##  #  #   #  # #  ##   ##       ##  ##  ### ##  ##  ##  ##  ##  ##       ##          ##",
+        "   ### ###          ####   ####      ###                #### #      #  ###  ##   ###     ###  ##  ### ##  ### ######  ##  ###      #####      ###",
+        "       ###    ###   ####   ####      ###                ### ##      #  #### #    ##    ####   ##  ### #######  #####  #######      ######     ##",
+        " #   ####     ###    ###   ###    #########              ## ##      #  #  ###            ###  ##  ###  ###### ##  ##   ######      ##  ###   ###",
+        " ########     ###    #########    #########            ##########   ####  ###             ##  ##  ###     ##  ##  ###     ##       ##  ###   ##",
+        " #######      ###     #######     #########               ######    ####  ###    ###  ######  ######  ######  ### ### ######  ##   ### ##   ###",
+        "                                                       #####  ###      # ## ##   ###  ######   #####  #####   ######  #####   ##    #####   ##",
+        "                                                       ###      #      ###   ##"};
+    // clang-format on
+    EXPECT_EQ(ReadArt(smallFirst, 6), "0.00");
+    EXPECT_EQ(ReadArt(largeFirst, 6), "0.00");
 }
 
 // Pieces of ink that lie over one another make one glyph; glyphs whose
