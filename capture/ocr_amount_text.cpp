@@ -219,4 +219,10 @@ bool OcrNumberIsWhole(std::string_view text) {
     return NumberText(text).find('.') == std::string::npos;
 }
 
+bool OcrNumberHasOneDecimal(std::string_view text) {
+    const std::string number = NumberText(text);
+    const auto point = number.find('.');
+    return point != std::string::npos && number.size() - point - 1 == 1;
+}
+
 }  // namespace tillora

@@ -27,6 +27,10 @@ std::string OcrTextToAmount(std::string_view text);
 // reading into a hundred times the amount.
 bool OcrNumberIsWhole(std::string_view text);
 
+// Whether that number shows one digit after its point ("972.4"): a till
+// shows two, so the last may be cut off by the region's right edge.
+bool OcrNumberHasOneDecimal(std::string_view text);
+
 // The runs of digits of the number that ends a recognised line, split
 // wherever anything else (a point, a comma, a space) stands between them:
 // "合计 ¥24424 58" gives {"24424", "58"}; empty when the line ends in no

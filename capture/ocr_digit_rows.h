@@ -70,8 +70,11 @@ public:
     // to eight times, and narrower than tall, as digits are (a Chinese
     // character is square). Even too small to read, it is another number.
     bool OtherDigitSized(const QRect& box) const {
+        return OtherDigitHeight(box) && box.width() * 100 <= box.height() * 85;
+    }
+    bool OtherDigitHeight(const QRect& box) const {
         return box.height() * 3 >= height_ && box.height() >= kMinOtherDigitHeight &&
-               box.height() <= height_ * 8 && box.width() * 100 <= box.height() * 85;
+               box.height() <= height_ * 8;
     }
     // Where a yuan sign may stand: on the digits' line, as tall as they are
     // or a little shorter (many faces draw it to the capitals' height).

@@ -249,6 +249,14 @@ bool LargerDigit(const std::vector<Glyph>& glyphs, int at, const DigitRows& rows
     return Classify(glyph).ClearDigit();
 }
 
+// Two glyphs side by side of one height on one line, as a number's digits.
+bool SameSize(const QRect& left, const QRect& right) {
+    const int tolerance = std::max(1, right.height() / 8);
+    return std::abs(left.height() - right.height()) <= tolerance &&
+           std::abs(left.bottom() - right.bottom()) <= tolerance &&
+           right.left() - left.right() - 1 <= right.height() / 2;
+}
+
 bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& rows) {
     const auto box = [&](int at) -> const QRect& {
         return glyphs[static_cast<std::size_t>(at)].box;
@@ -266,10 +274,14 @@ bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& 
             point.height() * 100 > height * 35 || point.width() * 10 > height * 4) {
             return false;
         }
+        // Digits of another size: as OtherDigitSized, but after a point a
+        // digit as wide as tall ("4" of a small monospace face) is one too.
+        const auto digitWide = [&](int width) {
+            return rows.OtherDigitHeight(tenths) && width <= height;
+        };
         const bool twoRunTogether =
-            rows.OtherDigitSized(QRect(tenths.topLeft(), QSize(tenths.width() / 2, height))) &&
-            tenths.width() * 10 >= height * 11;
-        return twoRunTogether || ((rows.DigitSized(tenths) || rows.OtherDigitSized(tenths)) &&
+            digitWide(tenths.width() / 2) && tenths.width() * 10 >= height * 11;
+        return twoRunTogether || ((rows.DigitSized(tenths) || digitWide(tenths.width())) &&
                                   std::abs(hundredths.height() - height) <= tolerance &&
                                   std::abs(hundredths.bottom() - tenths.bottom()) <= tolerance);
     };
@@ -330,6 +342,9 @@ bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& 
                 return true;
             }
             if (countBeforeUnit(at, verdict)) return true;
+        } else if (at > 0 && LargerDigit(glyphs, at, rows) && LargerDigit(glyphs, at - 1, rows) &&
+                   SameSize(box(at - 1), box(at))) {
+            return true;
         } else if (const auto parts = PeelLastGlyph(g, rows)) {
             // Letters run together ("OT" of a bold "TOTAL", "tal" of "Total")
             // cut as well: the last part is a letter, the first no digit.

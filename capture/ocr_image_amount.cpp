@@ -80,7 +80,8 @@ struct Reading {
 struct GroupReading {
     std::vector<std::string> amounts;
     std::string failure;
-    bool whole = false;  // a reading gave its amount without a decimal point
+    bool whole = false;       // a reading gave its amount without a decimal point
+    bool oneDecimal = false;  // a reading gave it with one digit after the point
     // A reading broke the glyph reader's number between two digits where
     // the glyphs show no mark.
     bool splitsGlyphs = false;
@@ -208,7 +209,10 @@ GroupReading ReadGroup(const QImage& text, std::span<const OcrPreparation> ways,
         }
         group.amounts.push_back(AmountOf(pass));
         group.splitsGlyphs |= SplitsGlyphNumber(pass, tally);
-        if (group.amounts.back() != "0.00" && OcrNumberIsWhole(pass.text)) group.whole = true;
+        if (group.amounts.back() != "0.00") {
+            group.whole |= OcrNumberIsWhole(pass.text);
+            group.oneDecimal |= OcrNumberHasOneDecimal(pass.text);
+        }
         // A picture blurred hard closes small holes and bars ("0" read as
         // "6" or "8"): its other digits are no evidence against the glyphs.
         if (how.softenRadius < kBlurringRadius &&
@@ -292,9 +296,11 @@ Reading ReadRegion(const QImage& region, TesseractPage& page) {
         const int needed = disputed ? static_cast<int>(std::size(kSpacedReadings)) : 1;
         if (judged.confirmations >= needed && !judged.overruled) reading.amount = tally.glyphs;
     } else {
-        // The engine alone drops digits and points the glyphs still show.
+        // The engine alone drops digits and points the glyphs still show,
+        // and reads a last digit cut short by the edge as none ("4.1").
         const std::string amount = EngineAmount(plain, other);
-        if (amount != "0.00" && GlyphsBearOut(text.image, amount, plain.whole || other.whole)) {
+        if (amount != "0.00" && !plain.oneDecimal && !other.oneDecimal &&
+            GlyphsBearOut(text.image, amount, plain.whole || other.whole)) {
             reading.amount = amount;
         }
     }

@@ -120,6 +120,15 @@ TEST(OcrNumberIsWholeTest, ANumberWithoutItsPoint) {
     }
 }
 
+TEST(OcrNumberHasOneDecimalTest, ALastDigitCutShort) {
+    for (const char* cut : {"972.4", "合计 ¥1,250.5", "Total: 3.1"}) {
+        EXPECT_TRUE(OcrNumberHasOneDecimal(cut)) << cut;
+    }
+    for (const char* other : {"972.47", "128", "19, 762", "1.234.50"}) {
+        EXPECT_FALSE(OcrNumberHasOneDecimal(other)) << other;
+    }
+}
+
 TEST(ParseAmountFenTest, PlainDecimalOnly) {
     EXPECT_EQ(ParseAmountFen("0.01"), 1);
     EXPECT_EQ(ParseAmountFen("36.8"), 3680);

@@ -447,6 +447,7 @@ TEST_F(OcrImageAmountTest, SecondNumberInAnotherFontGivesNoAmount) {
         int firstPixels;
         const char* second;
         int secondPixels;
+        bool bold = false;
     } cases[] = {
         {"DejaVu Sans", "合计 128.00", 30, "件:3", 18},
         {"DejaVu Sans", "应收:4.35", 18, "实收:657.23", 30},
@@ -459,12 +460,16 @@ TEST_F(OcrImageAmountTest, SecondNumberInAnotherFontGivesNoAmount) {
         {"DejaVu Sans", "3.50", 11, "合计 128.00", 28},
         {"DejaVu Sans", "TOTAL 4.01", 40, "646.23", 9},
         {"Nimbus Mono PS", "627.87", 8, "应收金额:177.93", 11},
+        // Its digits as wide as tall.
+        {"Liberation Mono", "应收:8.45", 21, "找零:1407.98", 36, true},
     };
     for (const auto& c : cases) {
         QFont first(c.face);
         first.setPixelSize(c.firstPixels);
+        first.setBold(c.bold);
         QFont second(c.face);
         second.setPixelSize(c.secondPixels);
+        second.setBold(c.bold);
         const QString firstText = QString::fromUtf8(c.first);
         const QString secondText = QString::fromUtf8(c.second);
         const int gap = std::max(c.firstPixels, c.secondPixels) / 2;
@@ -612,6 +617,39 @@ TEST_F(OcrImageAmountTest, CommaLeftOfACutAwayDigitGivesNoAmount) {
             while (inked(blank)) ++blank;
             const QImage region = line.copy(blank, 0, line.width() - blank, line.height());
             EXPECT_EQ(Read(region).amount, "0.00") << pixels << "px smooth " << smooth;
+        }
+    }
+}
+
+// The right edge in the blank before the last digit: the engine reads one
+// decimal, a till shows two ("972.47" read 972.40).
+TEST_F(OcrImageAmountTest, LastDigitCutAwayByTheRightEdgeGivesNoAmount) {
+    for (const char* face : {"DejaVu Sans", "Liberation Mono", "Nimbus Mono PS"}) {
+        for (const int pixels : {16, 24, 32}) {
+            QFont font(face);
+            font.setPixelSize(pixels);
+            const QFontMetrics metrics(font);
+            const QString text = QStringLiteral("972.47");
+            QImage line(metrics.horizontalAdvance(text) + 16, metrics.height() + 8,
+                        QImage::Format_RGB32);
+            line.fill(Qt::white);
+            QPainter painter(&line);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(8, 4 + metrics.ascent(), text);
+            painter.end();
+            // Just past the ink of "972.4".
+            const int end = 8 + metrics.horizontalAdvance(QStringLiteral("972.4"));
+            int blank = end - metrics.horizontalAdvance(QStringLiteral("4"));
+            const auto inked = [&](int x) {
+                for (int y = 0; y < line.height(); ++y) {
+                    if (qGray(line.pixel(x, y)) < 200) return true;
+                }
+                return false;
+            };
+            while (inked(blank)) ++blank;
+            EXPECT_EQ(Read(line.copy(0, 0, blank + 1, line.height())).amount, "0.00")
+                << pixels << "px " << face;
         }
     }
 }
