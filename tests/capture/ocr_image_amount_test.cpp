@@ -51,6 +51,14 @@ QImage DrawnLine(const QFont& font, const char* text, int margin) {
     return image;
 }
 
+// Whether column x of a drawn line holds ink.
+bool InkedColumn(const QImage& line, int x) {
+    for (int y = 0; y < line.height(); ++y) {
+        if (qGray(line.pixel(x, y)) < 200) return true;
+    }
+    return false;
+}
+
 // Every region of a corpus is read as shown or not at all: a wrong amount
 // would be a wrong charge. At least `minimumPercent` are read exactly.
 void ExpectExactOrNothing(OcrImageAmountTest& test, const char* name,
@@ -508,13 +516,7 @@ TEST_F(OcrImageAmountTest, DigitCutAColumnInsideTheEdgeGivesNoAmount) {
         painter.end();
         // The 2's last inked columns, with one white column before them.
         int right = 10 + metrics.horizontalAdvance(QStringLiteral("2"));
-        const auto inked = [&](int x) {
-            for (int y = 0; y < line.height(); ++y) {
-                if (qGray(line.pixel(x, y)) < 200) return true;
-            }
-            return false;
-        };
-        while (!inked(right)) --right;
+        while (!InkedColumn(line, right)) --right;
         QImage region = line.copy(right - 3, 0, line.width() - right + 3, line.height());
         for (int y = 0; y < region.height(); ++y) region.setPixel(0, y, qRgb(255, 255, 255));
         EXPECT_EQ(Read(region).amount, "0.00") << face;
@@ -595,26 +597,10 @@ TEST_F(OcrImageAmountTest, CommaLeftOfACutAwayDigitGivesNoAmount) {
             QFont font("Nimbus Sans");
             font.setPixelSize(pixels);
             if (!smooth) font.setStyleStrategy(QFont::NoAntialias);
-            const QFontMetrics metrics(font);
-            const QString text = QStringLiteral("1,986.96");
-            QImage line(metrics.horizontalAdvance(text) + 16, metrics.height() + 8,
-                        QImage::Format_RGB32);
-            line.fill(Qt::white);
-            QPainter painter(&line);
-            painter.setRenderHint(QPainter::TextAntialiasing, smooth);
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            painter.drawText(8, 4 + metrics.ascent(), text);
-            painter.end();
-            const auto inked = [&](int x) {
-                for (int y = 0; y < line.height(); ++y) {
-                    if (qGray(line.pixel(x, y)) < 200) return true;
-                }
-                return false;
-            };
+            const QImage line = DrawnLine(font, "1,986.96", 8);
             int blank = 0;
-            while (!inked(blank)) ++blank;
-            while (inked(blank)) ++blank;
+            while (!InkedColumn(line, blank)) ++blank;
+            while (InkedColumn(line, blank)) ++blank;
             const QImage region = line.copy(blank, 0, line.width() - blank, line.height());
             EXPECT_EQ(Read(region).amount, "0.00") << pixels << "px smooth " << smooth;
         }
@@ -628,26 +614,12 @@ TEST_F(OcrImageAmountTest, LastDigitCutAwayByTheRightEdgeGivesNoAmount) {
         for (const int pixels : {16, 24, 32}) {
             QFont font(face);
             font.setPixelSize(pixels);
-            const QFontMetrics metrics(font);
-            const QString text = QStringLiteral("972.47");
-            QImage line(metrics.horizontalAdvance(text) + 16, metrics.height() + 8,
-                        QImage::Format_RGB32);
-            line.fill(Qt::white);
-            QPainter painter(&line);
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            painter.drawText(8, 4 + metrics.ascent(), text);
-            painter.end();
+            const QImage line = DrawnLine(font, "972.47", 8);
             // Just past the ink of "972.4".
-            const int end = 8 + metrics.horizontalAdvance(QStringLiteral("972.4"));
-            int blank = end - metrics.horizontalAdvance(QStringLiteral("4"));
-            const auto inked = [&](int x) {
-                for (int y = 0; y < line.height(); ++y) {
-                    if (qGray(line.pixel(x, y)) < 200) return true;
-                }
-                return false;
-            };
-            while (inked(blank)) ++blank;
+            const QFontMetrics metrics(font);
+            int blank = 8 + metrics.horizontalAdvance(QStringLiteral("972.4")) -
+                        metrics.horizontalAdvance(QStringLiteral("4"));
+            while (InkedColumn(line, blank)) ++blank;
             EXPECT_EQ(Read(line.copy(0, 0, blank + 1, line.height())).amount, "0.00")
                 << pixels << "px " << face;
         }
