@@ -283,6 +283,7 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
             --at;
             break;
         }
+        if (verdict.character == '1' && CrossedStem(g)) break;
         if (verdict.letterSure && !verdict.SureDigit()) break;
         looseDigit |= verdict.distance > kCloseDistancePerCell * kShapeCells;
         if (!markAfter && centres2.size() >= 2) {

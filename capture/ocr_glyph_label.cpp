@@ -332,11 +332,21 @@ bool NumberBefore(const std::vector<Glyph>& glyphs, int label, const DigitRows& 
                              rows.Height() * 6 / 10;
         bool digit = false;
         bool digitLike = false;
-        if (rows.DigitSized(g.box) && !MiddleStroke(glyphs, at)) {
+        // The "讠" of a small "计" is no digit beside its "十".
+        const auto radical = [&] {
+            if (at + 1 > label) return false;
+            const Glyph& next = glyphs[static_cast<std::size_t>(at) + 1];
+            const QRect whole = g.box.united(next.box);
+            return next.box.height() >= rows.Height() && g.box.top() <= next.box.top() &&
+                   Classify(next).character == '1' && CrossedStem(next) &&
+                   whole.width() * 10 >= whole.height() * 8;
+        };
+        if (rows.DigitSized(g.box) && !MiddleStroke(glyphs, at) && !radical()) {
             const Verdict verdict = Classify(g);
             const bool letter =
                 (verdict.character == '0' || verdict.character == '1') && inWord(at);
-            digit = verdict.SureDigit() && !verdict.letterSure && !letter;
+            digit = verdict.SureDigit() && !verdict.letterSure && !letter &&
+                    !(verdict.character == '1' && CrossedStem(g));
             digitLike = digit || (verdict.sure && verdict.character == '0' && !letter);
             if (digit && (++digits >= 2 || verdict.ClearDigit())) {
                 return true;
@@ -368,6 +378,42 @@ bool MinusRunIn(const Glyph& first, const DigitRows& rows) {
     const bool closeDigit = rows.DigitSized(first.box) && verdict.SureDigit() &&
                             verdict.distance <= kCloseDistancePerCell * kShapeCells;
     return !closeDigit && rows.StartsWithMinus(first);
+}
+
+bool CrossedStem(const Glyph& glyph) {
+    const int width = glyph.image.width();
+    const int height = glyph.image.height();
+    if (width < 3 || height < 5) return false;
+    const auto ink = [&](int x, int y) { return IsInk(glyph.image.constScanLine(y)[x], kInk); };
+    std::vector<int> rows(static_cast<std::size_t>(height), 0);
+    std::vector<int> columns(static_cast<std::size_t>(width), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            rows[static_cast<std::size_t>(y)] += ink(x, y);
+            columns[static_cast<std::size_t>(x)] += ink(x, y);
+        }
+    }
+    const int bar = static_cast<int>(std::max_element(rows.begin(), rows.end()) - rows.begin());
+    // The stem: the columns about as full as the fullest, beside it.
+    const auto fullest = std::max_element(columns.begin(), columns.end());
+    int stemLeft = static_cast<int>(fullest - columns.begin());
+    int stemRight = stemLeft;
+    const auto full = [&](int x) {
+        return columns[static_cast<std::size_t>(x)] * 10 >= *fullest * 8;
+    };
+    while (stemLeft > 0 && full(stemLeft - 1)) --stemLeft;
+    while (stemRight + 1 < width && full(stemRight + 1)) ++stemRight;
+    // The bar reaches well out on both sides of the stem, as a 1's flag or
+    // foot does not in the middle of the glyph.
+    int left = 0;
+    int right = 0;
+    for (int x = 0; x < width; ++x) {
+        if (x < stemLeft) left += ink(x, bar);
+        if (x > stemRight) right += ink(x, bar);
+    }
+    const auto narrow = [&](int y) { return rows[static_cast<std::size_t>(y)] * 2 <= width; };
+    return left * 4 >= width && right * 4 >= width && bar * 5 >= height && bar * 5 <= height * 4 &&
+           narrow(0) && narrow(height - 1);
 }
 
 bool Bracket(const QRect& box) {

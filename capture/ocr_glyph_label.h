@@ -74,6 +74,11 @@ bool MinusRunIn(const Glyph& first, const DigitRows& rows);
 // character is square. "(7955.97" is a negative amount, no label.
 bool Bracket(const QRect& box);
 
+// A stem crossed in its middle by a bar reaching well out on both sides,
+// narrow at top and bottom: the "十" of a small "计", which the templates
+// may take for a 1, and no digit.
+bool CrossedStem(const Glyph& glyph);
+
 // A minus sign just before the yuan sign that ends the label (at `label`):
 // "-¥5.36" is no amount to charge either.
 bool MinusBeforeSign(const QImage& line, const std::vector<Glyph>& glyphs, int label,

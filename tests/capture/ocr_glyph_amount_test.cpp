@@ -81,6 +81,10 @@ TEST(GlyphAmountTest, ReadsTheNumberAfterItsLabel) {
         // The middle stroke of "小" alone looks like a 1.
         {{"WenQuanYi Micro Hei", 36, true, 0, "小计:8.59"}, "8.59"},
         {{"WenQuanYi Micro Hei", 14, true, 0, "小计:8.59"}, "8.59"},
+        // The "十" and "讠" of a small "计" look like 1s.
+        {{"DejaVu Sans", 12, true, 0, "合计 55.55"}, "55.55"},
+        {{"Liberation Sans", 12, true, 0, "合计 86.40"}, "86.40"},
+        {{"Nimbus Sans", 12, true, 0, "合计 86.40"}, "86.40"},
     };
     for (const auto& c : cases) EXPECT_EQ(Read(c.line), c.amount) << c.line.shown;
 }
@@ -141,6 +145,8 @@ TEST(GlyphAmountTest, RefusesLinesWithoutOneClearAmount) {
         {"DejaVu Serif", 28, false, -1, "小计:5瓶 599.46"},
         {"Noto Sans CJK SC", 20, false, -1, "7个 802.89"},
         {"Liberation Sans", 28, true, -1, "Total: 1盒 2756.32"},
+        // A digit before a "十" is no part of it, as the "讠" of "计" is.
+        {"DejaVu Sans", 16, true, 0, "7十 12.50"},
     };
     for (const Line& line : lines) EXPECT_EQ(Read(line), "0.00") << line.shown;
 }
