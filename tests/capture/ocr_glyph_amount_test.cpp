@@ -53,6 +53,19 @@ std::string Read(const Line& line) {
     return read.amount;
 }
 
+// A bar `rows` high from the right edge of the glyph in `box` to the next
+// glyph's ink, at the glyph's first inked row there.
+QImage JoinToNext(QImage image, const QRect& box, int rows) {
+    int y = box.top();
+    while (image.pixelColor(box.right(), y).value() > 127) ++y;
+    for (int row = y; row < y + rows; ++row) {
+        for (int x = box.right() + 1; image.pixelColor(x, y).value() > 127; ++x) {
+            image.setPixelColor(x, row, Qt::black);
+        }
+    }
+    return image;
+}
+
 TEST(GlyphAmountTest, ReadsTheNumberAfterItsLabel) {
     const struct {
         Line line;
@@ -81,12 +94,18 @@ TEST(GlyphAmountTest, ReadsTheNumberAfterItsLabel) {
         // The middle stroke of "小" alone looks like a 1.
         {{"WenQuanYi Micro Hei", 36, true, 0, "小计:8.59"}, "8.59"},
         {{"WenQuanYi Micro Hei", 14, true, 0, "小计:8.59"}, "8.59"},
-        // The "十" and "讠" of a small "计" look like 1s.
-        {{"DejaVu Sans", 12, true, 0, "合计 55.55"}, "55.55"},
-        {{"Liberation Sans", 12, true, 0, "合计 86.40"}, "86.40"},
-        {{"Nimbus Sans", 12, true, 0, "合计 86.40"}, "86.40"},
     };
     for (const auto& c : cases) EXPECT_EQ(Read(c.line), c.amount) << c.line.shown;
+}
+
+// The "十" and "讠" of a small "计" look like 1s, and are none.
+TEST(GlyphAmountTest, SmallChineseLabelHoldsNoDigit) {
+    for (const Line& line : {Line{"DejaVu Sans", 12, true, 0, "合计 55.55"},
+                             Line{"Liberation Sans", 12, true, 0, "合计 86.40"},
+                             Line{"Nimbus Sans", 12, true, 0, "合计 86.40"}}) {
+        const std::string shown = line.shown;
+        EXPECT_EQ(Read(line), shown.substr(shown.find(' ') + 1)) << line.shown;
+    }
 }
 
 // Digits whose ink touches in a thin joint (bold or tightly set text) are
@@ -96,20 +115,10 @@ TEST(GlyphAmountTest, CutsTouchingDigitsApartAtAThinJoint) {
     const QImage drawn = Draw({"DejaVu Sans", 24, true, 0, "36.80"});
     const std::vector<Glyph> glyphs = SplitIntoGlyphs(drawn);
     ASSERT_EQ(glyphs.size(), 5U);
-    // A bar `rows` high from the first glyph's right edge to the next one's
-    // ink, for 3 and 6, and for 8 and 0.
+    // 3 and 6 joined, and 8 and 0.
     const auto join = [&](int rows) {
-        QImage joined = drawn;
-        for (std::size_t i : {0U, 3U}) {
-            const QRect& box = glyphs[i].box;
-            int y = box.top();
-            while (joined.pixelColor(box.right(), y).value() > 127) ++y;
-            for (int row = y; row < y + rows; ++row) {
-                for (int x = box.right() + 1; joined.pixelColor(x, y).value() > 127; ++x) {
-                    joined.setPixelColor(x, row, Qt::black);
-                }
-            }
-        }
+        const QImage joined =
+            JoinToNext(JoinToNext(drawn, glyphs[0].box, rows), glyphs[3].box, rows);
         EXPECT_EQ(SplitIntoGlyphs(joined).size(), 3U);
         return ReadGlyphs(joined).amount;
     };
@@ -227,7 +236,7 @@ TEST(GlyphAmountTest, EngineAmountMustFitTheGlyphs) {
 
 // Digits run together count as many as the decimals' pitch fits in their
 // width: "66.69" of 7 px is no 6.69. A yuan sign run into the first digit
-// is no digit. Two that cut apart into digits read surely are those digits.
+// is no digit.
 TEST(GlyphAmountTest, DigitsRunTogetherCountAsTheirWidthHolds) {
     // clang-format off
     const QImage sixtySix = CropOcrText(test::PixelArt({
@@ -249,24 +258,23 @@ TEST(GlyphAmountTest, DigitsRunTogetherCountAsTheirWidthHolds) {
         "  #   ##  # ###  ###   ##  # ###  ###",
         "          #",
     }, 2, 8)).image;
-    const QImage ninetyThree = CropOcrText(test::PixelArt({
-        " ###  ###      #### ###",
-        "## #### ##     ### ## ##",
-        "## #### ##     #   ## ##",
-        "## #### ##     ###  # ##",
-        " ########     #  ## ###",
-        " # ## # ##    ## ## # ##",
-        "## #### ## ## ## #### ##",
-        " ###  ####  #  ###  ####",
-    }, 1, 8)).image;
     // clang-format on
     EXPECT_FALSE(GlyphsBearOut(sixtySix, "6.69", false));
     EXPECT_TRUE(GlyphsBearOut(sixtySix, "66.69", false));
     EXPECT_TRUE(GlyphsBearOut(yuanRunIn, "6536.35", false));
-    // The last two cut apart at their joint are read surely: the engine's
-    // other digits there are a disagreement.
-    EXPECT_FALSE(GlyphsBearOut(ninetyThree, "98.58", false));
-    EXPECT_TRUE(GlyphsBearOut(ninetyThree, "93.53", false));
+}
+
+// Two digits joined, cut apart at their joint, are read surely: the
+// engine's other digits there are a disagreement ("93.53" of 8 px read
+// 98.58).
+TEST(GlyphAmountTest, EngineDigitsAgreeWithTouchingDigitsCutApart) {
+    const QImage drawn = Draw({"DejaVu Sans", 24, true, 0, "93.53"});
+    const std::vector<Glyph> glyphs = SplitIntoGlyphs(drawn);
+    ASSERT_EQ(glyphs.size(), 5U);
+    const QImage joined = JoinToNext(drawn, glyphs[3].box, 1);
+    ASSERT_EQ(SplitIntoGlyphs(joined).size(), 4U);
+    EXPECT_FALSE(GlyphsBearOut(joined, "98.58", false));
+    EXPECT_TRUE(GlyphsBearOut(joined, "93.53", false));
 }
 
 // Leading digits drawn a little taller than the rest, on the same line, are
