@@ -226,6 +226,9 @@ bool GlyphsBearOut(const QImage& text, const std::string& amount, bool whole) {
     const std::vector<Glyph> glyphs = SplitIntoGlyphs(text);
     if (glyphs.empty() || glyphs.back().box.height() < kMinDigitHeight) return false;
     const DigitRows rows(glyphs.back().box);
+    // The glyph reader refuses a number that begins with its separator;
+    // the engine reads past it.
+    if (StartsWithSeparator(glyphs, rows)) return false;
     const bool anyMark = std::any_of(glyphs.begin(), glyphs.end(),
                                      [&](const Glyph& g) { return rows.Separator(g.box); });
     // The digits and marks that end the line, right to left, up to a yuan

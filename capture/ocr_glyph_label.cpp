@@ -380,6 +380,15 @@ bool MinusRunIn(const Glyph& first, const DigitRows& rows) {
     return !closeDigit && rows.StartsWithMinus(first);
 }
 
+bool StartsWithSeparator(const std::vector<Glyph>& glyphs, const DigitRows& rows) {
+    if (glyphs.size() < 2) return false;
+    // A speck of a small serif digit's ink is none: a separator is at
+    // least two pixels each way, set apart from the digit after it.
+    const QRect& mark = glyphs[0].box;
+    return rows.Separator(mark) && mark.width() >= 2 && mark.height() >= 2 &&
+           glyphs[1].box.left() > mark.right() + 1 && rows.DigitSized(glyphs[1].box);
+}
+
 bool CrossedStem(const Glyph& glyph) {
     const int width = glyph.image.width();
     const int height = glyph.image.height();

@@ -74,6 +74,11 @@ bool MinusRunIn(const Glyph& first, const DigitRows& rows);
 // character is square. "(7955.97" is a negative amount, no label.
 bool Bracket(const QRect& box);
 
+// The line begins with a point or comma before a digit: the rest of a
+// number whose first digits the region's left edge cut away whole
+// (",986.96" of "1,986.96").
+bool StartsWithSeparator(const std::vector<Glyph>& glyphs, const DigitRows& rows);
+
 // A stem crossed in its middle by a bar reaching well out on both sides,
 // narrow at top and bottom: the "十" of a small "计", which the templates
 // may take for a 1, and no digit.

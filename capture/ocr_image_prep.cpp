@@ -318,10 +318,9 @@ OcrText CropOcrText(const QImage& capture) {
     const QRect box = TextBox(grey, kInk);
     if (box.isNull()) return {};
     // A minus sign too faint to count as the text's ink: -12.50 is no
-    // amount to charge. Nor is what follows a thousands separator.
+    // amount to charge.
     const auto [digitTop, digitBottom] = EndDigitRows(grey, box.left());
-    if (MinusSign(grey, box.left() - 2 * box.height(), box.left() - 1, digitTop, digitBottom) ||
-        StartsWithSeparator(grey)) {
+    if (MinusSign(grey, box.left() - 2 * box.height(), box.left() - 1, digitTop, digitBottom)) {
         return {QImage(), true};
     }
     return {grey.copy(box), false};

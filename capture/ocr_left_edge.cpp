@@ -195,17 +195,6 @@ int YuanSignLeft(const QImage& grey) {
 
 }  // namespace
 
-bool StartsWithSeparator(const QImage& grey) {
-    const std::vector<Glyph> glyphs = SplitIntoGlyphs(grey);
-    if (glyphs.size() < 2 || glyphs.back().box.height() < kMinDigitHeight) return false;
-    // A speck of a small serif digit's ink is none: a separator is at
-    // least two pixels each way, set apart from the digit after it.
-    const DigitRows rows(glyphs.back().box);
-    const QRect& mark = glyphs[0].box;
-    return rows.Separator(mark) && mark.width() >= 2 && mark.height() >= 2 &&
-           glyphs[1].box.left() > mark.right() + 1 && rows.DigitSized(glyphs[1].box);
-}
-
 std::pair<int, int> EndDigitRows(const QImage& grey, int from) {
     int first = std::max(from, 0);
     while (first < grey.width() && !ColumnHasInk(grey, first, kInk)) ++first;

@@ -20,9 +20,4 @@ std::pair<int, int> EndDigitRows(const QImage& grey, int from);
 // in the region.
 bool ClearLeftEdge(QImage& grey);
 
-// The line begins with a point or comma before a digit: the rest of a
-// number whose first digits the left edge cut away whole (",986.96" of
-// "1,986.96").
-bool StartsWithSeparator(const QImage& grey);
-
 }  // namespace tillora
